@@ -1,0 +1,147 @@
+#pragma once
+// The main unit: the main window TForm1 with its controls and handlers, the
+// word-list types and the game state shared by every handler.
+
+#include "toolkit/AnsiString.h"
+#include "toolkit/Controls.h"
+#include "toolkit/Form.h"
+#include "toolkit/GifAnimator.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+using toolkit::AnsiString;
+using toolkit::TCheckBox;
+using toolkit::TEdit;
+using toolkit::TImage;
+using toolkit::TJvGIFAnimator;
+using toolkit::TLabel;
+using toolkit::TObject;
+using toolkit::TPanel;
+using toolkit::TRadioButton;
+using toolkit::TStatusBar;
+
+class TForm1 : public toolkit::TForm {
+    Q_OBJECT
+public:
+    /// Builds every control in its creation order; FormCreate runs after.
+    TForm1();
+
+    TEdit* Edit1;
+    TImage* Image2;
+    TImage* Image3;
+    TImage* Image4;
+    TLabel* Label1;
+    TLabel* Label2;
+    TLabel* Label3;
+    TLabel* Label4;
+    TLabel* Label5;
+    TLabel* Label6;
+    TLabel* Label7;
+    TLabel* Label8;
+    TLabel* Label9;
+    TLabel* Label10;
+    TLabel* Label11;
+    TLabel* Label12;
+    TLabel* Label13;
+    TLabel* Label14;
+    TLabel* Label15;
+    TLabel* Label16;
+    TLabel* Label17;
+    TLabel* Label18;
+    TLabel* Label19;
+    TLabel* Label20;
+    TLabel* Label21;
+    TLabel* Label22;
+    TLabel* Label23;
+    TLabel* Label24;
+    TLabel* Label25;
+    TLabel* Label26;
+    TLabel* Label27;
+    TLabel* Label28;
+    TLabel* Label29;
+    TLabel* Label30;
+    TLabel* Label31;
+    TLabel* Label32;
+    TLabel* Label33;
+    TLabel* Label34;
+    TImage* Image1;
+    TPanel* Panel1;
+    TEdit* Edit2;
+    TImage* Image5;
+    TImage* Image6;
+    TRadioButton* RadioButton1;
+    TRadioButton* RadioButton2;
+    TImage* Image7;
+    TImage* Image8;
+    TImage* Image9;
+    TJvGIFAnimator* JvGIFAnimator2;
+    TImage* Image10;
+    TImage* Image11;
+    TStatusBar* StatusBar1;
+    TCheckBox* CheckBox1;
+
+    void Image2MouseDown(TObject* Sender);
+    void Image4Click(TObject* Sender);
+    void Image4MouseDown(TObject* Sender);
+    void FormCreate(TObject* Sender);
+    void Image2Click(TObject* Sender);
+    void Edit1Change(TObject* Sender);
+    void Image1Click(TObject* Sender);
+    void Image1MouseDown(TObject* Sender);
+    void Image2DblClick(TObject* Sender);
+    void Image6Click(TObject* Sender);
+    void Image6MouseDown(TObject* Sender);
+    void Image5Click(TObject* Sender);
+    void Image5MouseDown(TObject* Sender);
+    void Edit1KeyPress(TObject* Sender, char Key);
+    void Edit2KeyPress(TObject* Sender, char Key);
+};
+
+extern TForm1* Form1;
+
+// --- Word lists: one entry per line of their file, stored exactly as read ----
+
+/// The easy list; a type of its own, of the same shape as the hard list.
+struct TmakkelijkeWoordjes : std::vector<AnsiString> {};
+/// The hard list.
+struct TmoeilijkeWoordjes : std::vector<AnsiString> {};
+
+extern TmakkelijkeWoordjes EasyWords;
+extern std::int32_t EasyCount;
+extern TmoeilijkeWoordjes HardWords;
+extern std::int32_t HardCount;
+
+/// Indices of the entries that can be played (at most MaxWordLength
+/// characters), in list order; a word is drawn among these only.
+extern std::vector<std::int32_t> EasyPlayable;
+extern std::vector<std::int32_t> HardPlayable;
+
+// --- The current game and the series -----------------------------------------
+
+constexpr std::int32_t MaxWordLength = 24;
+constexpr std::int32_t MaxWrongLetters = 10;
+
+extern AnsiString CurrentWord;
+extern std::int32_t WordLength;
+extern AnsiString WordCopy;
+/// Letter slot i (1 to 24) is WordSlots[i - 1].
+extern std::array<TLabel*, MaxWordLength> WordSlots;
+/// Wrong-letter slot k (1 to 10) is WrongSlots[k - 1].
+extern std::array<TLabel*, MaxWrongLetters> WrongSlots;
+extern AnsiString UsedLetters;
+extern std::int32_t WrongCount;
+extern std::int32_t HitCount;
+extern std::int32_t DistinctCount;
+extern std::int32_t GamesWon;
+extern std::int32_t GamesLost;
+extern AnsiString PlayerName;
+extern bool SoundOn;
+extern std::int32_t Level;
+/// Whether the current game's loss has been counted: a stage picture that
+/// failed after the tenth wrong letter must not let one game count twice.
+extern bool LossCounted;
+
+/// Puts every variable back to its value at program start (tests only).
+void ResetGameState();

@@ -1,0 +1,114 @@
+#include "Guess.h"
+
+#include "Status.h"
+#include "U_Vorrel.h"
+#include "WordChoice.h"
+#include "toolkit/Dialogs.h"
+#include "ui/Files.h"
+
+#include <string>
+
+bool IsLetterAZ(char ch)
+{
+    return ch >= 'A' && ch <= 'Z';
+}
+
+bool CheckAndRecordLetter(const AnsiString& letter)
+{
+    if (UsedLetters.find(letter[0]) != AnsiString::npos)
+        return true;
+    UsedLetters += letter[0];
+    return false;
+}
+
+std::int32_t CountDistinctLetters(const AnsiString& word)
+{
+    AnsiString seen;
+    for (std::int32_t i = 0; i < WordLength; ++i)
+        if (seen.find(word[static_cast<std::size_t>(i)]) == AnsiString::npos)
+            seen += word[static_cast<std::size_t>(i)];
+    return static_cast<std::int32_t>(seen.size());
+}
+
+namespace {
+
+void WinGame()
+{
+    toolkit::ShowMessage(PlayerName + "! Je hebt gewonnen! Goedzo!");
+    if (SoundOn)
+        PlaySoundFile("Applause.wav");
+    LoadPicture(Form1->Image7, "leeg.bmp");
+    ++GamesWon;
+    ShowGamesWon();
+    NextWord();
+}
+
+// Also finishes a loss that a failing picture cut short: the loss is then
+// counted only if it was not counted before.
+void LoseGame()
+{
+    for (std::int32_t i = 1; i <= WordLength; ++i)
+        WordSlots[i - 1]->SetCaption(AnsiString(1, CurrentWord[static_cast<std::size_t>(i - 1)]));
+    if (!LossCounted) {
+        ++GamesLost;
+        LossCounted = true;
+    }
+    if (SoundOn)
+        PlaySoundFile("oh_no.wav");
+    ShowGamesLost();
+    toolkit::ShowMessage("Helaas " + PlayerName + " Je hebt verloren!");
+    LoadPicture(Form1->Image7, "leeg.bmp");
+    NextWord();
+}
+
+} // namespace
+
+void EvaluateTry()
+{
+    LoadPicture(Form1->Image2, "trybutton1.bmp");
+    const AnsiString text = Form1->Edit1->Text();
+    if (text.empty()) {
+        toolkit::ShowMessage(PlayerName + ", voer wel een letter in!");
+        return;
+    }
+    const char ch = text[0];
+    if (CheckAndRecordLetter(AnsiString(1, ch))) {
+        toolkit::ShowMessage(PlayerName + " ,kies een andere letter, deze heb je al gebruikt!");
+        Form1->Edit1->SetText("");
+        return;
+    }
+
+    WordCopy = CurrentWord;
+    bool hit = false;
+    for (std::int32_t i = 1; i <= WordLength; ++i) {
+        if (WordCopy[static_cast<std::size_t>(i - 1)] == ch) {
+            WordSlots[i - 1]->SetCaption(AnsiString(1, ch));
+            hit = true;
+        }
+    }
+    Form1->Edit1->SetText("");
+    if (hit)
+        ++HitCount;
+    DistinctCount = CountDistinctLetters(CurrentWord);
+
+    // Ten wrong letters end the game; only a failed picture can leave the
+    // count there, and then this try completes the loss.
+    const bool alreadyLost = WrongCount >= MaxWrongLetters;
+    if (!alreadyLost && DistinctCount == HitCount) {
+        WinGame();
+        return;
+    }
+    if (!hit && !alreadyLost) {
+        if (!IsLetterAZ(ch)) {
+            toolkit::ShowMessage(PlayerName + ", voer een Letter in!");
+        } else {
+            ++WrongCount;
+            TLabel* slot = WrongSlots[static_cast<std::size_t>(WrongCount - 1)];
+            slot->show();
+            slot->SetCaption(AnsiString(1, ch));
+            LoadPicture(Form1->Image7, "try" + std::to_string(WrongCount - 1) + ".bmp");
+        }
+    }
+    if (WrongCount == MaxWrongLetters)
+        LoseGame();
+}

@@ -1,0 +1,104 @@
+#include "Series.h"
+
+#include "Status.h"
+#include "U_Vorrel.h"
+#include "WordChoice.h"
+#include "toolkit/Application.h"
+#include "toolkit/Dialogs.h"
+#include "ui/Files.h"
+
+#include <string>
+
+namespace {
+
+void ShowSeriesSummary()
+{
+    toolkit::ShowMessage(PlayerName + ". Je hebt " + std::to_string(GamesWon) + " keer gewonnen, en " +
+                         std::to_string(GamesLost) + " keer verloren");
+}
+
+void RevealWord()
+{
+    for (std::int32_t i = 1; i <= WordLength; ++i)
+        WordSlots[i - 1]->SetCaption(AnsiString(1, CurrentWord[static_cast<std::size_t>(i - 1)]));
+}
+
+} // namespace
+
+void StartSeries()
+{
+    TForm1* form = Form1;
+    LoadPicture(form->Image6, "buttonstart1.bmp");
+    SoundOn = form->CheckBox1->Checked();
+    if (SoundOn)
+        PlaySoundFile("yaho.wav");
+    form->Panel1->hide();
+    PlayerName = form->Edit2->Text();
+    ShowPlayer();
+    ShowLevel(form->RadioButton1->Checked() ? "Makkelijk" : "Moeilijk");
+    form->RadioButton1->hide();
+    form->RadioButton2->hide();
+    if (form->RadioButton1->Checked())
+        Level = 1;
+    else if (form->RadioButton2->Checked())
+        Level = 2;
+    for (TLabel* slot : WordSlots)
+        slot->hide();
+    PickWord();
+}
+
+void SkipWord()
+{
+    LoadPicture(Form1->Image1, "nieuwwoord1.bmp");
+    // Before any evaluated try since the program started both counts are 0,
+    // so such a skip costs nothing. A game held at ten wrong letters by a
+    // failed picture is lost, once.
+    const bool lostByTries = WrongCount < MaxWrongLetters && DistinctCount != HitCount;
+    const bool lossPending = WrongCount >= MaxWrongLetters && !LossCounted;
+    if (lostByTries || lossPending) {
+        ++GamesLost;
+        LossCounted = true;
+        ShowGamesLost();
+    }
+    RevealWord();
+    LoadPicture(Form1->Image7, "leeg.bmp");
+    NextWord();
+}
+
+void PlayAgain()
+{
+    TForm1* form = Form1;
+    LoadPicture(form->Image5, "play1.bmp");
+    ShowSeriesSummary();
+    GamesLost = 0;
+    GamesWon = 0;
+    ShowGamesLost();
+    ShowGamesWon();
+    ShowLevel("");
+    PlayerName.clear();
+    ShowPlayer();
+    form->Edit2->SetText("");
+    form->Edit1->SetText("");
+    form->Panel1->show();
+    form->RadioButton1->show();
+    form->RadioButton2->show();
+    WrongCount = 0;
+    UsedLetters.clear();
+    for (TLabel* slot : WrongSlots)
+        slot->SetCaption("");
+    for (TLabel* slot : WordSlots) {
+        slot->SetCaption("_");
+        slot->hide();
+    }
+    LoadPicture(form->Image7, "leeg.bmp");
+    PickWord();
+}
+
+void Quit()
+{
+    LoadPicture(Form1->Image4, "buttonquit1.bmp");
+    ShowSeriesSummary();
+    if (SoundOn)
+        PlaySoundFile("bye.wav");
+    toolkit::TApplication::Terminate();
+}

@@ -1,0 +1,11 @@
+#pragma once
+// The operations that frame the games of a series.
+
+/// The start: name, level and sound from the start panel, then the first word.
+void StartSeries();
+/// Skipping a word: it counts as lost once any try has been evaluated.
+void SkipWord();
+/// Play again: the series summary, everything reset, back to the start panel.
+void PlayAgain();
+/// Quit: the series summary, the farewell sound, and the end of the program.
+void Quit();

@@ -1,0 +1,300 @@
+#include "Controls.h"
+
+#include "Application.h"
+
+#include <QFocusEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QSizeGrip>
+
+namespace toolkit {
+namespace {
+
+const char* const kDrawnProperty = "toolkitDrawnControl";
+
+bool isDrawn(const QWidget* widget)
+{
+    return widget->property(kDrawnProperty).toBool();
+}
+
+void fire(const TNotifyEvent& handler, TObject* sender)
+{
+    if (handler)
+        RunGuarded([&] { handler(sender); });
+}
+
+// Labels and panels paint the colour of their parent's background.
+void useParentColour(QWidget* control)
+{
+    control->setAutoFillBackground(true);
+    QPalette palette = control->palette();
+    palette.setColor(QPalette::Window, control->parentWidget()->palette().color(QPalette::Window));
+    control->setPalette(palette);
+}
+
+} // namespace
+
+QFont MakeFont(const TFont& font)
+{
+    QFont result(font.Family);
+    result.setPixelSize(font.PixelHeight);
+    result.setBold(font.Bold);
+    return result;
+}
+
+void PlaceDrawnControl(QWidget* control)
+{
+    control->setProperty(kDrawnProperty, true);
+    // Just below the lowest windowed sibling, which keeps the drawn ones in
+    // creation order among themselves.
+    for (QObject* sibling : control->parentWidget()->children()) {
+        auto* widget = qobject_cast<QWidget*>(sibling);
+        if (widget && widget != control && !isDrawn(widget)) {
+            control->stackUnder(widget);
+            return;
+        }
+    }
+    control->raise();
+}
+
+void PlaceWindowedControl(QWidget* control)
+{
+    control->raise();
+}
+
+bool IsControlVisible(const QWidget* control)
+{
+    return !control->isHidden() || !control->testAttribute(Qt::WA_WState_ExplicitShowHide);
+}
+
+// --- TImage ------------------------------------------------------------------
+
+TImage* TImage::captured_ = nullptr;
+
+TImage::TImage(QWidget* parent, int left, int top, int width, int height)
+    : QWidget(parent)
+{
+    setGeometry(left, top, width, height);
+    Picture.OnChange = [this] { update(); };
+    PlaceDrawnControl(this);
+}
+
+void TImage::CancelMouseCapture()
+{
+    captured_ = nullptr;
+}
+
+void TImage::paintEvent(QPaintEvent*)
+{
+    if (Picture.Image().isNull())
+        return;
+    QPainter painter(this);
+    painter.drawImage(QPoint(0, 0), Picture.Image());
+}
+
+void TImage::mousePressEvent(QMouseEvent* event)
+{
+    // Qt grabs the mouse for the pressed widget, so the release comes here
+    // wherever it happens; only a left press can end in a click.
+    captured_ = event->button() == Qt::LeftButton ? this : nullptr;
+    fire(OnMouseDown, this);
+}
+
+void TImage::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton || captured_ != this)
+        return;
+    captured_ = nullptr;
+    if (rect().contains(event->position().toPoint()))
+        fire(OnClick, this);
+}
+
+void TImage::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    // The second press of a double click: its release runs no click.
+    captured_ = nullptr;
+    RunGuarded([&] {
+        if (event->button() == Qt::LeftButton && OnDblClick)
+            OnDblClick(this);
+        if (OnMouseDown)
+            OnMouseDown(this);
+    });
+}
+
+// --- TLabel ------------------------------------------------------------------
+
+TLabel::TLabel(QWidget* parent, int left, int top, const AnsiString& caption, const TFont& font)
+    : QLabel(parent)
+{
+    setTextFormat(Qt::PlainText);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    setFont(MakeFont(font));
+    useParentColour(this);
+    move(left, top);
+    SetCaption(caption);
+    PlaceDrawnControl(this);
+}
+
+AnsiString TLabel::Caption() const
+{
+    return UnicodeToAnsi(text());
+}
+
+void TLabel::SetCaption(const AnsiString& caption)
+{
+    setText(AnsiToUnicode(caption));
+    adjustSize();
+}
+
+// --- TEdit -------------------------------------------------------------------
+
+TEdit::TEdit(QWidget* parent, int left, int top, int width, int height, const TFont& font)
+    : QLineEdit(parent)
+{
+    setGeometry(left, top, width, height);
+    setFont(MakeFont(font));
+    connect(this, &QLineEdit::textChanged, this, [this] { fire(OnChange, this); });
+    PlaceWindowedControl(this);
+}
+
+AnsiString TEdit::Text() const
+{
+    return UnicodeToAnsi(text());
+}
+
+void TEdit::SetText(const AnsiString& value)
+{
+    const QString unicode = AnsiToUnicode(value);
+    if (unicode != text())
+        setText(unicode);
+}
+
+void TEdit::SetMaxLength(int length)
+{
+    setMaxLength(length > 0 ? length : 32767);
+}
+
+void TEdit::focusInEvent(QFocusEvent* event)
+{
+    QLineEdit::focusInEvent(event);
+    const bool leftPress =
+        event->reason() == Qt::MouseFocusReason && (QGuiApplication::mouseButtons() & Qt::LeftButton);
+    if (!leftPress)
+        selectAll();
+}
+
+void TEdit::keyPressEvent(QKeyEvent* event)
+{
+    const QString typed = event->text();
+    if (!typed.isEmpty() && OnKeyPress) {
+        const char key = UnicodeToAnsi(typed.left(1)).front();
+        // A failing handler ends the handling of this key.
+        if (!RunGuarded([&] { OnKeyPress(this, key); }))
+            return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+// --- TPanel ------------------------------------------------------------------
+
+TPanel::TPanel(QWidget* parent, int left, int top, int width, int height)
+    : QWidget(parent)
+{
+    setGeometry(left, top, width, height);
+    useParentColour(this);
+    PlaceWindowedControl(this);
+}
+
+void TPanel::setVisible(bool visible)
+{
+    QWidget::setVisible(visible);
+    if (OnVisibleChange)
+        OnVisibleChange();
+}
+
+void TPanel::paintEvent(QPaintEvent*)
+{
+    // A one-pixel raised bevel: light on the top and left, shadow on the bottom and right.
+    QPainter painter(this);
+    const QRect r = rect();
+    painter.setPen(palette().color(QPalette::Light));
+    painter.drawLine(r.topLeft(), r.topRight());
+    painter.drawLine(r.topLeft(), r.bottomLeft());
+    painter.setPen(palette().color(QPalette::Dark));
+    painter.drawLine(r.bottomLeft(), r.bottomRight());
+    painter.drawLine(r.topRight(), r.bottomRight());
+}
+
+// --- TRadioButton, TCheckBox -------------------------------------------------
+
+TRadioButton::TRadioButton(QWidget* parent, int left, int top, int width, int height,
+                           const AnsiString& caption, const TFont& font)
+    : QRadioButton(AnsiToUnicode(caption), parent)
+{
+    setGeometry(left, top, width, height);
+    setFont(MakeFont(font));
+    PlaceWindowedControl(this);
+}
+
+TCheckBox::TCheckBox(QWidget* parent, int left, int top, int width, int height, const AnsiString& caption,
+                     const TFont& font)
+    : QCheckBox(AnsiToUnicode(caption), parent)
+{
+    setGeometry(left, top, width, height);
+    setFont(MakeFont(font));
+    PlaceWindowedControl(this);
+}
+
+// --- TStatusBar --------------------------------------------------------------
+
+TStatusBar::TStatusBar(QWidget* parent, int height, std::vector<int> panelWidths)
+    : QWidget(parent)
+    , widths_(std::move(panelWidths))
+    , grip_(new QSizeGrip(this))
+{
+    setFixedHeight(height);
+    setAutoFillBackground(true);
+    setBackgroundRole(QPalette::Button);
+    for (std::size_t i = 0; i < widths_.size(); ++i) {
+        auto* panel = new QLabel(this);
+        panel->setTextFormat(Qt::PlainText);
+        panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        panel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        panel->setForegroundRole(QPalette::ButtonText);
+        panels_.push_back(panel);
+    }
+    grip_->raise();
+    PlaceWindowedControl(this);
+}
+
+AnsiString TStatusBar::PanelText(int index) const
+{
+    return UnicodeToAnsi(panels_.at(static_cast<std::size_t>(index))->text());
+}
+
+void TStatusBar::SetPanelText(int index, const AnsiString& text)
+{
+    panels_.at(static_cast<std::size_t>(index))->setText(AnsiToUnicode(text));
+}
+
+QRect TStatusBar::PanelRect(int index) const
+{
+    int left = 0;
+    for (int i = 0; i < index; ++i)
+        left += widths_.at(static_cast<std::size_t>(i));
+    const bool last = index + 1 == PanelCount();
+    const int panelWidth = last ? std::max(0, width() - left) : widths_.at(static_cast<std::size_t>(index));
+    return QRect(left, 0, panelWidth, height());
+}
+
+void TStatusBar::resizeEvent(QResizeEvent*)
+{
+    for (int i = 0; i < PanelCount(); ++i)
+        panels_[static_cast<std::size_t>(i)]->setGeometry(PanelRect(i));
+    const QSize grip = grip_->sizeHint();
+    grip_->setGeometry(width() - grip.width(), height() - grip.height(), grip.width(), grip.height());
+}
+
+} // namespace toolkit

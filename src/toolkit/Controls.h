@@ -1,0 +1,156 @@
+#pragma once
+// The controls of our component layer, on Qt widgets. Two kinds stack
+// differently within one parent: drawn controls (pictures, labels, the
+// animation) always lie below windowed ones (fields, panels, buttons, the
+// status bar); within each kind a later-created control lies above an earlier
+// one. Every handler a control calls runs under the application's guard.
+
+#include "AnsiString.h"
+#include "Picture.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QWidget>
+
+#include <functional>
+#include <vector>
+
+class QSizeGrip;
+
+namespace toolkit {
+
+using TObject = QObject;
+using TNotifyEvent = std::function<void(TObject* sender)>;
+using TKeyPressEvent = std::function<void(TObject* sender, char key)>;
+
+/// A font by its design: family, character height in pixels, bold or not.
+struct TFont {
+    QString Family;
+    int PixelHeight = 0;
+    bool Bold = false;
+};
+QFont MakeFont(const TFont& font);
+
+/// Stacks a new drawn control below every windowed sibling.
+void PlaceDrawnControl(QWidget* control);
+/// Stacks a new windowed control above every sibling created before it.
+void PlaceWindowedControl(QWidget* control);
+
+/// A control's own visibility setting, whatever its parents show.
+bool IsControlVisible(const QWidget* control);
+
+/// A picture control: draws its picture at the picture's own size from its
+/// top-left corner, cut at its edges, never scaled or centred. It takes the
+/// mouse over its whole rectangle and acts as a picture button.
+class TImage : public QWidget {
+    Q_OBJECT
+public:
+    TImage(QWidget* parent, int left, int top, int width, int height);
+
+    TPicture Picture;
+
+    TNotifyEvent OnClick;
+    TNotifyEvent OnDblClick;
+    TNotifyEvent OnMouseDown;
+
+    /// Drops the mouse capture of a press in progress, so its release runs no click.
+    static void CancelMouseCapture();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    static TImage* captured_;
+};
+
+/// A label that sizes itself to its one line of plain text, its top-left
+/// corner fixed, drawn opaque on its parent's colour.
+class TLabel : public QLabel {
+    Q_OBJECT
+public:
+    TLabel(QWidget* parent, int left, int top, const AnsiString& caption, const TFont& font);
+
+    AnsiString Caption() const;
+    void SetCaption(const AnsiString& caption);
+};
+
+/// A single-line edit field. It selects all its text when it gets the focus
+/// other than by a left mouse press in it. Setting an equal text raises no change.
+class TEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    TEdit(QWidget* parent, int left, int top, int width, int height, const TFont& font);
+
+    AnsiString Text() const;
+    void SetText(const AnsiString& text);
+    /// 0 means no limit.
+    void SetMaxLength(int length);
+
+    TNotifyEvent OnChange;
+    /// Runs for every typed character before the field handles it.
+    TKeyPressEvent OnKeyPress;
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+};
+
+/// A windowed container with a one-pixel raised bevel.
+class TPanel : public QWidget {
+    Q_OBJECT
+public:
+    TPanel(QWidget* parent, int left, int top, int width, int height);
+
+    void setVisible(bool visible) override;
+    /// Runs after the panel was shown or hidden.
+    std::function<void()> OnVisibleChange;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+/// Radio buttons with the same parent form one group.
+class TRadioButton : public QRadioButton {
+    Q_OBJECT
+public:
+    TRadioButton(QWidget* parent, int left, int top, int width, int height, const AnsiString& caption,
+                 const TFont& font);
+    bool Checked() const { return isChecked(); }
+};
+
+class TCheckBox : public QCheckBox {
+    Q_OBJECT
+public:
+    TCheckBox(QWidget* parent, int left, int top, int width, int height, const AnsiString& caption,
+              const TFont& font);
+    bool Checked() const { return isChecked(); }
+};
+
+/// A status bar on the bottom edge of its window, with fixed-width panels, a
+/// last panel that takes the rest of the width, and a size grip.
+class TStatusBar : public QWidget {
+    Q_OBJECT
+public:
+    /// One width per panel; the last panel's width is ignored (it stretches).
+    TStatusBar(QWidget* parent, int height, std::vector<int> panelWidths);
+
+    AnsiString PanelText(int index) const;
+    void SetPanelText(int index, const AnsiString& text);
+    int PanelCount() const { return static_cast<int>(panels_.size()); }
+    QRect PanelRect(int index) const;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    std::vector<int> widths_;
+    std::vector<QLabel*> panels_;
+    QSizeGrip* grip_;
+};
+
+} // namespace toolkit

@@ -1,0 +1,93 @@
+#include "Dialogs.h"
+
+#include "Application.h"
+
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace toolkit {
+namespace {
+
+// One OK button that is both the default (Enter) and the escape (Escape)
+// button; the text is never interpreted as markup.
+void runMessageBox(QMessageBox::Icon icon, const QString& caption, const QString& text)
+{
+    QMessageBox box;
+    box.setIcon(icon);
+    box.setWindowTitle(caption);
+    box.setTextFormat(Qt::PlainText);
+    box.setText(text);
+    QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    box.setDefaultButton(ok);
+    box.setEscapeButton(ok);
+    box.exec();
+}
+
+class SystemMessageDialog : public MessageDialog {
+public:
+    void Show(const QString& caption, const QString& text) override
+    {
+        runMessageBox(QMessageBox::NoIcon, caption, text);
+    }
+};
+
+class SystemErrorReport : public ErrorReport {
+public:
+    void Show(const QString& caption, const QString& text) override
+    {
+        runMessageBox(QMessageBox::Critical, caption, text);
+    }
+};
+
+std::unique_ptr<MessageDialog>& messageDialog()
+{
+    static std::unique_ptr<MessageDialog> dialog;
+    if (!dialog)
+        dialog = CreateSystemMessageDialog();
+    return dialog;
+}
+
+std::unique_ptr<ErrorReport>& errorReport()
+{
+    static std::unique_ptr<ErrorReport> report;
+    if (!report)
+        report = CreateSystemErrorReport();
+    return report;
+}
+
+} // namespace
+
+std::unique_ptr<MessageDialog> CreateSystemMessageDialog()
+{
+    return std::make_unique<SystemMessageDialog>();
+}
+
+std::unique_ptr<ErrorReport> CreateSystemErrorReport()
+{
+    return std::make_unique<SystemErrorReport>();
+}
+
+std::unique_ptr<MessageDialog> SetMessageDialog(std::unique_ptr<MessageDialog> dialog)
+{
+    std::swap(messageDialog(), dialog);
+    return dialog;
+}
+
+std::unique_ptr<ErrorReport> SetErrorReport(std::unique_ptr<ErrorReport> report)
+{
+    std::swap(errorReport(), report);
+    return report;
+}
+
+void ShowMessage(const AnsiString& text)
+{
+    messageDialog()->Show(ApplicationTitle(), AnsiToUnicode(text));
+}
+
+void ShowErrorReport(const QString& text)
+{
+    errorReport()->Show(ApplicationTitle(), text);
+}
+
+} // namespace toolkit

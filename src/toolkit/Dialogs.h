@@ -1,0 +1,41 @@
+#pragma once
+// The message dialog and the default error report. Each is a small service
+// that tests replace with a recorder, so no test opens a modal dialog.
+
+#include "AnsiString.h"
+
+#include <QString>
+#include <memory>
+
+namespace toolkit {
+
+class MessageDialog {
+public:
+    virtual ~MessageDialog() = default;
+    /// Modal: returns when the player has closed the dialog.
+    virtual void Show(const QString& caption, const QString& text) = 0;
+};
+
+class ErrorReport {
+public:
+    virtual ~ErrorReport() = default;
+    /// Modal: returns when the player has closed the report.
+    virtual void Show(const QString& caption, const QString& text) = 0;
+};
+
+/// The real ones: Qt message boxes showing plain text.
+std::unique_ptr<MessageDialog> CreateSystemMessageDialog();
+std::unique_ptr<ErrorReport> CreateSystemErrorReport();
+
+/// Install a replacement and get the previous one back.
+std::unique_ptr<MessageDialog> SetMessageDialog(std::unique_ptr<MessageDialog> dialog);
+std::unique_ptr<ErrorReport> SetErrorReport(std::unique_ptr<ErrorReport> report);
+
+/// Shows a game text (Windows-1252 bytes) in the modal message dialog,
+/// captioned with the application title.
+void ShowMessage(const AnsiString& text);
+
+/// Shows a report text in the modal error report, captioned with the application title.
+void ShowErrorReport(const QString& text);
+
+} // namespace toolkit

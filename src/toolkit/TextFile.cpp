@@ -1,0 +1,136 @@
+#include "TextFile.h"
+
+#include "Exceptions.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace toolkit {
+namespace {
+constexpr std::size_t kBufferSize = 1 << 16;
+constexpr char kCtrlZ = 26;
+} // namespace
+
+QString TextFile::ErrorText(int errorCode)
+{
+    switch (errorCode) {
+    case ENOENT:
+        return QStringLiteral("File not found");
+    case ENOTDIR:
+    case ENAMETOOLONG:
+        return QStringLiteral("Invalid filename");
+    case EMFILE:
+    case ENFILE:
+        return QStringLiteral("Too many open files");
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+        return QStringLiteral("File access denied");
+    default:
+        return QStringLiteral("I/O error %1").arg(errorCode);
+    }
+}
+
+TextFile::~TextFile()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+void TextFile::fail(int errorCode)
+{
+    throw EInOutError(ErrorText(errorCode), errorCode);
+}
+
+void TextFile::Reset(const AnsiString& fileName)
+{
+    if (fd_ >= 0)
+        Close();
+    const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        fail(errno);
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+        const int error = S_ISDIR(info.st_mode) ? EISDIR : errno;
+        ::close(fd);
+        fail(error);
+    }
+    fd_ = fd;
+    buffer_.resize(kBufferSize);
+    pos_ = end_ = 0;
+    atFileEnd_ = dataEnded_ = false;
+}
+
+bool TextFile::fill()
+{
+    if (atFileEnd_)
+        return false;
+    ssize_t got;
+    do
+        got = ::read(fd_, buffer_.data(), buffer_.size());
+    while (got < 0 && errno == EINTR);
+    if (got < 0)
+        fail(errno);
+    pos_ = 0;
+    end_ = static_cast<std::size_t>(got);
+    atFileEnd_ = got == 0;
+    return got > 0;
+}
+
+bool TextFile::Eof()
+{
+    if (fd_ < 0)
+        fail(EBADF);
+    if (dataEnded_)
+        return true;
+    if (pos_ == end_ && !fill())
+        return true;
+    if (buffer_[pos_] == kCtrlZ)
+        dataEnded_ = true;
+    return dataEnded_;
+}
+
+AnsiString TextFile::ReadLn()
+{
+    if (fd_ < 0)
+        fail(EBADF);
+    AnsiString line;
+    if (dataEnded_)
+        return line;
+    for (;;) {
+        if (pos_ == end_ && !fill())
+            return line;
+        const char* start = buffer_.data() + pos_;
+        const char* stop = buffer_.data() + end_;
+        const char* p = start;
+        while (p != stop && *p != '\n' && *p != '\r' && *p != kCtrlZ)
+            ++p;
+        line.append(start, p);
+        pos_ += static_cast<std::size_t>(p - start);
+        if (p == stop)
+            continue;
+        ++pos_;
+        if (*p == '\n')
+            return line;
+        if (*p == kCtrlZ) {
+            dataEnded_ = true;
+            return line;
+        }
+        // A CR: dropped, whether it ends the line (before LF) or stands alone.
+    }
+}
+
+void TextFile::Close()
+{
+    if (fd_ < 0)
+        fail(EBADF);
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0)
+        fail(errno);
+}
+
+} // namespace toolkit

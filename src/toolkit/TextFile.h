@@ -1,0 +1,47 @@
+#pragma once
+// A text file read line by line, each operation checked: the first failing
+// open, end-of-data test, read or close raises EInOutError with the text the
+// player reads.
+//
+// Line rules: a line ends at LF; a CR never belongs to a word (before an LF it
+// is part of the line end, elsewhere it is dropped). Ctrl-Z (byte 26) ends
+// the data: at the start of a line nothing from it on is read; inside a line
+// the word ends before it and so does the data.
+
+#include "AnsiString.h"
+
+#include <vector>
+
+namespace toolkit {
+
+class TextFile {
+public:
+    TextFile() = default;
+    TextFile(const TextFile&) = delete;
+    TextFile& operator=(const TextFile&) = delete;
+    ~TextFile();
+
+    /// Opens an existing file for reading, relative to the working directory.
+    void Reset(const AnsiString& fileName);
+    /// True when no line begins before the end of the data.
+    bool Eof();
+    /// Reads the next line without its line end and skips past the line end.
+    AnsiString ReadLn();
+    void Close();
+
+    /// The message for a system error code, as the player reads it.
+    static QString ErrorText(int errorCode);
+
+private:
+    bool fill();
+    [[noreturn]] void fail(int errorCode);
+
+    int fd_ = -1;
+    std::vector<char> buffer_;
+    std::size_t pos_ = 0;
+    std::size_t end_ = 0;
+    bool atFileEnd_ = false;
+    bool dataEnded_ = false;
+};
+
+} // namespace toolkit

@@ -1,0 +1,111 @@
+// The main window's layout: every control in its creation order, with its
+// place, size, font and first content, and the binding of each event to its
+// handler.
+
+#include "U_Vorrel.h"
+
+#include <QString>
+
+namespace {
+
+// Stand-ins for the designed fonts, from Debian's font packages: a heavy
+// condensed face for the display font and a plain sans for the window font.
+const QString kDisplayFont = QStringLiteral("Nimbus Sans Narrow");
+const QString kWindowFont = QStringLiteral("Liberation Sans");
+
+const toolkit::TFont kWindowText{kWindowFont, 11, false};
+const toolkit::TFont kLetterSlotText{kDisplayFont, 32, true};
+const toolkit::TFont kWrongSlotText{kDisplayFont, 21, false};
+const toolkit::TFont kLetterFieldText{kWindowFont, 32, false};
+const toolkit::TFont kNameFieldText{kDisplayFont, 21, false};
+const toolkit::TFont kLevelText{kDisplayFont, 16, false};
+
+TImage* builtInPicture(QWidget* parent, int left, int top, int width, int height, const char* name)
+{
+    auto* image = new TImage(parent, left, top, width, height);
+    image->Picture.LoadFromResource(QStringLiteral(":/artwork/%1.bmp").arg(QLatin1String(name)));
+    return image;
+}
+
+TLabel* hiddenSlot(QWidget* parent, int left, int top, const toolkit::TFont& font)
+{
+    auto* label = new TLabel(parent, left, top, "_", font);
+    label->hide();
+    return label;
+}
+
+} // namespace
+
+TForm1::TForm1()
+{
+    Form1 = this;
+    setWindowTitle(QStringLiteral("Vorrel"));
+    setFont(toolkit::MakeFont(kWindowText));
+    QPalette white = palette();
+    white.setColor(QPalette::Window, Qt::white);
+    setPalette(white);
+    SetBounds(24, 29, 1063, 608);
+
+    QWidget* client = ClientSurface();
+    Image2 = builtInPicture(client, 16, 272, 209, 137, "Image2");
+    Image3 = builtInPicture(client, 704, 128, 209, 57, "Image3");
+    Image4 = builtInPicture(client, 744, 448, 177, 57, "Image4");
+    TLabel** wrongSlots[] = {&Label25, &Label26, &Label27, &Label28, &Label29,
+                             &Label30, &Label31, &Label32, &Label33, &Label34};
+    for (int k = 0; k < 10; ++k)
+        *wrongSlots[k] = hiddenSlot(client, 760 + 24 * (k % 5), 208 + 32 * (k / 5), kWrongSlotText);
+    Image1 = builtInPicture(client, 0, 440, 257, 57, "Image1");
+    TLabel** letterSlots[] = {&Label1,  &Label2,  &Label3,  &Label4,  &Label5,  &Label6,  &Label7,  &Label8,
+                              &Label9,  &Label10, &Label11, &Label12, &Label13, &Label14, &Label15, &Label16,
+                              &Label17, &Label18, &Label19, &Label20, &Label21, &Label22, &Label23, &Label24};
+    for (int i = 0; i < 24; ++i)
+        *letterSlots[i] = hiddenSlot(client, 240 + 32 * i, 56, kLetterSlotText);
+    Image5 = builtInPicture(client, 704, 384, 257, 57, "Image5");
+    Image7 = builtInPicture(client, 264, 120, 497, 385, "Image7");
+    Image11 = builtInPicture(client, 16, 144, 217, 41, "Image11");
+    Edit1 = new TEdit(client, 96, 200, 41, 45, kLetterFieldText);
+    Edit1->SetMaxLength(1);
+    Edit1->SetText("?");
+
+    Panel1 = new TPanel(client, 0, 0, 1057, 585);
+    Image6 = builtInPicture(Panel1, 632, 472, 169, 49, "Image6");
+    Image8 = builtInPicture(Panel1, 608, 192, 201, 57, "Image8");
+    Image9 = builtInPicture(Panel1, 608, 352, 217, 49, "Image9");
+    JvGIFAnimator2 = new TJvGIFAnimator(Panel1, QStringLiteral(":/artwork/vorrel.gif"), 168, 168);
+    Image10 = builtInPicture(Panel1, 312, 0, 441, 185, "Image10");
+    Edit2 = new TEdit(Panel1, 624, 416, 193, 33, kNameFieldText);
+    RadioButton1 = new TRadioButton(Panel1, 632, 272, 209, 25, "Makkelijke woordjes", kLevelText);
+    RadioButton1->setChecked(true);
+    RadioButton2 = new TRadioButton(Panel1, 632, 304, 201, 33, "Moeilijke woordjes", kLevelText);
+    CheckBox1 = new TCheckBox(Panel1, 672, 544, 97, 17, "Geluid aan?", kWindowText);
+    CheckBox1->setChecked(true);
+
+    StatusBar1 = new TStatusBar(this, 20, {250, 250, 250, 0});
+    SetStatusBar(StatusBar1);
+    UpdateScrollRange();
+
+    // The letter field lies under the start panel while it shows: it must take
+    // no focus then, or typing and Enter would reach a hidden field.
+    Panel1->OnVisibleChange = [this] {
+        const bool covered = toolkit::IsControlVisible(Panel1);
+        Edit1->setFocusPolicy(covered ? Qt::NoFocus : Qt::StrongFocus);
+        (covered ? static_cast<QWidget*>(Edit2) : Edit1)->setFocus();
+    };
+    Panel1->OnVisibleChange();
+
+    OnCreate = [this] { FormCreate(this); };
+    Image2->OnClick = [this](TObject*) { Image2Click(this); };
+    Image2->OnDblClick = [this](TObject*) { Image2DblClick(this); };
+    Image2->OnMouseDown = [this](TObject*) { Image2MouseDown(this); };
+    Image4->OnClick = [this](TObject*) { Image4Click(this); };
+    Image4->OnMouseDown = [this](TObject*) { Image4MouseDown(this); };
+    Image1->OnClick = [this](TObject*) { Image1Click(this); };
+    Image1->OnMouseDown = [this](TObject*) { Image1MouseDown(this); };
+    Image5->OnClick = [this](TObject*) { Image5Click(this); };
+    Image5->OnMouseDown = [this](TObject*) { Image5MouseDown(this); };
+    Edit1->OnChange = [this](TObject*) { Edit1Change(this); };
+    Edit1->OnKeyPress = [this](TObject*, char key) { Edit1KeyPress(this, key); };
+    Image6->OnClick = [this](TObject*) { Image6Click(this); };
+    Image6->OnMouseDown = [this](TObject*) { Image6MouseDown(this); };
+    Edit2->OnKeyPress = [this](TObject*, char key) { Edit2KeyPress(this, key); };
+}

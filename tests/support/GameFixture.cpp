@@ -1,0 +1,123 @@
+#include "GameFixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+namespace {
+
+QByteArray onePixelBitmap()
+{
+    // 14-byte file header, 40-byte information header, one white 24-bit pixel.
+    QByteArray bmp(58, '\0');
+    auto put32 = [&](int at, quint32 v) {
+        for (int i = 0; i < 4; ++i)
+            bmp[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+    };
+    bmp[0] = 'B';
+    bmp[1] = 'M';
+    put32(2, 58);
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, 1);
+    put32(22, 1);
+    bmp[26] = 1;
+    bmp[28] = 24;
+    put32(34, 4);
+    bmp[54] = bmp[55] = bmp[56] = static_cast<char>(0xFF);
+    return bmp;
+}
+
+} // namespace
+
+GameFixture::GameFixture(const QByteArray& easyList, const QByteArray& hardList)
+{
+    previousDir_ = QDir::currentPath();
+    QDir::setCurrent(dir_.path());
+    writeFile(QStringLiteral("makkelijkewoordjes.txt"), easyList);
+    writeFile(QStringLiteral("moeilijkewoordjes.txt"), hardList);
+    for (const QString& name : pictureNames())
+        writePicture(name);
+    ResetGameState();
+    form_.reset(new TForm1);
+    form_->DoCreate();
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+    recorder_.clear();
+}
+
+GameFixture::~GameFixture()
+{
+    form_.reset();
+    Form1 = nullptr;
+    QDir::setCurrent(previousDir_);
+}
+
+void GameFixture::writeFile(const QString& name, const QByteArray& bytes)
+{
+    QFile file(name);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+void GameFixture::removeFile(const QString& name)
+{
+    QFile::remove(name);
+}
+
+void GameFixture::writePicture(const QString& name)
+{
+    writeFile(name, onePixelBitmap());
+}
+
+QStringList GameFixture::pictureNames()
+{
+    QStringList names{"trybutton1.bmp", "trybutton2.bmp", "nieuwwoord1.bmp", "nieuwwoord2.bmp",
+                      "play1.bmp",      "play2.bmp",      "buttonquit1.bmp", "buttonquit2.bmp",
+                      "buttonstart1.bmp", "buttonstart2.bmp", "leeg.bmp",    "vorrel5.bmp"};
+    for (int n = 0; n < 10; ++n)
+        names << QStringLiteral("try%1.bmp").arg(n);
+    return names;
+}
+
+void GameFixture::start(const QString& name, int level, bool sound)
+{
+    form_->Edit2->setText(name);
+    (level == 2 ? form_->RadioButton2 : form_->RadioButton1)->setChecked(true);
+    form_->CheckBox1->setChecked(sound);
+    click(form_->Image6);
+}
+
+void GameFixture::tryCharacter(const QString& ch)
+{
+    form_->Edit1->setFocus();
+    form_->Edit1->setText(ch);
+    QTest::keyClick(form_->Edit1, Qt::Key_Return);
+}
+
+QString GameFixture::letterSlots() const
+{
+    QString result;
+    for (int i = 1; i <= WordLength; ++i)
+        result += toolkit::AnsiToUnicode(WordSlots[i - 1]->Caption());
+    return result;
+}
+
+QString GameFixture::wrongLetters() const
+{
+    QString result;
+    for (TLabel* slot : WrongSlots)
+        if (toolkit::IsControlVisible(slot))
+            result += toolkit::AnsiToUnicode(slot->Caption());
+    return result;
+}
+
+QString GameFixture::panel(int index) const
+{
+    return toolkit::AnsiToUnicode(form_->StatusBar1->PanelText(index));
+}
+
+void GameFixture::click(TImage* image)
+{
+    QTest::mouseClick(image, Qt::LeftButton, {}, QPoint(5, 5));
+}

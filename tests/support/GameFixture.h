@@ -1,0 +1,47 @@
+#pragma once
+// A game on the real main window, offscreen, in a temporary working folder
+// that holds small word lists and valid picture files of every name the game
+// reads. Dialogs, error reports, sounds and picture loads go to a Recorder.
+
+#include "Recorder.h"
+#include "U_Vorrel.h"
+
+#include <QByteArray>
+#include <QTemporaryDir>
+#include <memory>
+
+class GameFixture {
+public:
+    /// Word lists are written as given, byte for byte.
+    GameFixture(const QByteArray& easyList, const QByteArray& hardList);
+    ~GameFixture();
+
+    TForm1* form() const { return form_.get(); }
+    Recorder& recorder() { return recorder_; }
+    QString path(const QString& name) const { return dir_.filePath(name); }
+
+    static void writeFile(const QString& name, const QByteArray& bytes);
+    static void removeFile(const QString& name);
+    /// A valid one-pixel picture file in the working folder.
+    static void writePicture(const QString& name);
+    /// The names of every picture file the game reads.
+    static QStringList pictureNames();
+
+    /// Fills in the start panel and starts a series with the start button's click.
+    void start(const QString& name, int level = 1, bool sound = false);
+    /// Types one character into the letter field and makes a try with Enter.
+    void tryCharacter(const QString& ch);
+    /// The letter slots 1 to WordLength as one string, "_" for a hidden character.
+    QString letterSlots() const;
+    /// The visible wrong-letter slots' captions, joined.
+    QString wrongLetters() const;
+    QString panel(int index) const;
+    /// Simulated click on a picture button.
+    void click(TImage* image);
+
+private:
+    QTemporaryDir dir_;
+    QString previousDir_;
+    Recorder recorder_;
+    std::unique_ptr<TForm1> form_;
+};

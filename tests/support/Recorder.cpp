@@ -1,0 +1,68 @@
+#include "Recorder.h"
+
+namespace {
+
+class RecordingDialog : public toolkit::MessageDialog {
+public:
+    explicit RecordingDialog(Recorder& recorder) : recorder_(recorder) {}
+    void Show(const QString&, const QString& text) override
+    {
+        recorder_.log << QStringLiteral("message: ") + text;
+        if (recorder_.onMessage)
+            recorder_.onMessage(text);
+    }
+
+private:
+    Recorder& recorder_;
+};
+
+class RecordingReport : public toolkit::ErrorReport {
+public:
+    explicit RecordingReport(QStringList& log) : log_(log) {}
+    void Show(const QString& caption, const QString& text) override
+    {
+        log_ << QStringLiteral("error: ") + text;
+        lastCaption = caption;
+    }
+    QString lastCaption;
+
+private:
+    QStringList& log_;
+};
+
+class RecordingPlayer : public toolkit::SoundPlayer {
+public:
+    explicit RecordingPlayer(QStringList& log) : log_(log) {}
+    void Play(const toolkit::AnsiString& name) override { log_ << QStringLiteral("sound: ") + toolkit::AnsiToUnicode(name); }
+
+private:
+    QStringList& log_;
+};
+
+} // namespace
+
+Recorder::Recorder()
+{
+    savedDialog_ = toolkit::SetMessageDialog(std::make_unique<RecordingDialog>(*this));
+    savedReport_ = toolkit::SetErrorReport(std::make_unique<RecordingReport>(log));
+    savedPlayer_ = toolkit::SetSoundPlayer(std::make_unique<RecordingPlayer>(log));
+    toolkit::TPicture::SetLoadObserver(
+        [this](const toolkit::AnsiString& name) { log << QStringLiteral("picture: ") + toolkit::AnsiToUnicode(name); });
+}
+
+Recorder::~Recorder()
+{
+    toolkit::TPicture::SetLoadObserver({});
+    toolkit::SetMessageDialog(std::move(savedDialog_));
+    toolkit::SetErrorReport(std::move(savedReport_));
+    toolkit::SetSoundPlayer(std::move(savedPlayer_));
+}
+
+QStringList Recorder::filtered(const QString& prefix) const
+{
+    QStringList result;
+    for (const QString& entry : log)
+        if (entry.startsWith(prefix))
+            result << entry.mid(prefix.size());
+    return result;
+}

@@ -1,0 +1,38 @@
+#pragma once
+// Replaces the message dialog, the error report and the sound player with
+// recorders that write one ordered log, together with every picture load, so
+// tests can assert the order of effects and never open a dialog or play sound.
+
+#include "toolkit/Dialogs.h"
+#include "toolkit/Picture.h"
+#include "toolkit/SoundPlayer.h"
+
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+class Recorder {
+public:
+    Recorder();
+    ~Recorder();
+
+    /// Entries like "message: ...", "error: ...", "sound: ...", "picture: ...".
+    QStringList log;
+
+    /// Runs whenever a message dialog is shown (after it is logged), as if
+    /// the player did something while it was open.
+    std::function<void(const QString& text)> onMessage;
+
+    QStringList messages() const { return filtered(QStringLiteral("message: ")); }
+    QStringList errors() const { return filtered(QStringLiteral("error: ")); }
+    QStringList sounds() const { return filtered(QStringLiteral("sound: ")); }
+    QStringList pictures() const { return filtered(QStringLiteral("picture: ")); }
+    void clear() { log.clear(); }
+
+private:
+    QStringList filtered(const QString& prefix) const;
+
+    std::unique_ptr<toolkit::MessageDialog> savedDialog_;
+    std::unique_ptr<toolkit::ErrorReport> savedReport_;
+    std::unique_ptr<toolkit::SoundPlayer> savedPlayer_;
+};

@@ -1,0 +1,97 @@
+// The application title, the error report's text, and the guard that every
+// handler runs under.
+
+#include "Recorder.h"
+#include "toolkit/Application.h"
+#include "toolkit/Controls.h"
+
+#include <QTest>
+
+using namespace toolkit;
+
+class TestApplication : public QObject {
+    Q_OBJECT
+private slots:
+    void title_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("plain") << "/usr/games/vorrel" << "vorrel";
+        QTest::newRow("capitals with extension") << "C/GAMES/VORREL.EXE" << "Vorrel";
+        QTest::newRow("cut at first full stop") << "/opt/Mijn.Spel.bin" << "Mijn";
+        QTest::newRow("first character unchanged") << "vORREL" << "vorrel";
+        QTest::newRow("starts with full stop") << "/tmp/.hidden" << "";
+        QTest::newRow("one character") << "X.exe" << "X";
+    }
+    void title()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, title);
+        QCOMPARE(TitleFromFileName(path), title);
+    }
+
+    void reportText_data()
+    {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("letter") << "File not found" << "File not found.";
+        QTest::newRow("digit") << "I/O error 5" << "I/O error 5.";
+        QTest::newRow("question mark") << "Wat?" << "Wat?.";
+        QTest::newRow("full stop") << "Klaar." << "Klaar.";
+        QTest::newRow("exclamation") << "Hoera!" << "Hoera!";
+        QTest::newRow("parenthesis") << "(x)" << "(x)";
+        QTest::newRow("blank") << "spatie " << "spatie ";
+        QTest::newRow("empty") << "" << "";
+        QTest::newRow("comma sorts below the full stop") << "a," << "a,";
+        QTest::newRow("slash sorts above") << "a/" << "a/.";
+    }
+    void reportText()
+    {
+        QFETCH(QString, message);
+        QFETCH(QString, text);
+        QCOMPARE(ReportText(message), text);
+    }
+
+    // A handler that fails half-way keeps its earlier steps and skips the rest.
+    void guardStopsHandlerAndReports()
+    {
+        Recorder recorder;
+        SetApplicationTitle("Vorrel");
+        QStringList steps;
+        const bool finished = RunGuarded([&] {
+            steps << "first";
+            throw EInvalidGraphic("Bitmap image is not valid");
+            steps << "second";
+        });
+        QVERIFY(!finished);
+        QCOMPARE(steps, QStringList{"first"});
+        QCOMPARE(recorder.errors(), QStringList{"Bitmap image is not valid."});
+    }
+
+    void abortIsSilent()
+    {
+        Recorder recorder;
+        QVERIFY(!RunGuarded([] { throw EAbort(); }));
+        QVERIFY(recorder.log.isEmpty());
+    }
+
+    // A failing press handler cancels the capture: its release runs no click.
+    void failedPressRunsNoClick()
+    {
+        Recorder recorder;
+        QWidget parent;
+        parent.resize(100, 100);
+        TImage image(&parent, 0, 0, 50, 50);
+        int clicks = 0;
+        image.OnMouseDown = [](TObject*) { throw EFOpenError("Cannot open file"); };
+        image.OnClick = [&](TObject*) { ++clicks; };
+        parent.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&parent));
+        QTest::mouseClick(&image, Qt::LeftButton, {}, QPoint(10, 10));
+        QCOMPARE(clicks, 0);
+        QCOMPARE(recorder.errors(), QStringList{"Cannot open file."});
+    }
+};
+
+QTEST_MAIN(TestApplication)
+#include "test_application.moc"
