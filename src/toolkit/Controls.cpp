@@ -2,6 +2,7 @@
 
 #include "Application.h"
 
+#include <QAccessibleWidget>
 #include <QFocusEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -32,6 +33,40 @@ void useParentColour(QWidget* control)
     QPalette palette = control->palette();
     palette.setColor(QPalette::Window, control->parentWidget()->palette().color(QPalette::Window));
     control->setPalette(palette);
+}
+
+// A picture control that acts on a click is a button to assistive
+// technology: its press action is the click.
+class ImageAccessible : public QAccessibleWidget {
+public:
+    explicit ImageAccessible(TImage* image) : QAccessibleWidget(image) {}
+
+    // Asked each time: handlers are bound after the control is made.
+    QAccessible::Role role() const override
+    {
+        return image()->OnClick ? QAccessible::Button : QAccessible::Graphic;
+    }
+
+    QStringList actionNames() const override
+    {
+        return image()->OnClick ? QStringList{pressAction()} : QStringList{};
+    }
+
+    void doAction(const QString& action) override
+    {
+        if (action == pressAction())
+            fire(image()->OnClick, image());
+    }
+
+private:
+    TImage* image() const { return static_cast<TImage*>(widget()); }
+};
+
+QAccessibleInterface* imageAccessibleFactory(const QString& className, QObject* object)
+{
+    if (className == QLatin1String("toolkit::TImage") && object && object->isWidgetType())
+        return new ImageAccessible(static_cast<TImage*>(object));
+    return nullptr;
 }
 
 } // namespace
@@ -76,6 +111,8 @@ TImage* TImage::captured_ = nullptr;
 TImage::TImage(QWidget* parent, int left, int top, int width, int height)
     : QWidget(parent)
 {
+    static const bool factoryInstalled = (QAccessible::installFactory(imageAccessibleFactory), true);
+    Q_UNUSED(factoryInstalled);
     setGeometry(left, top, width, height);
     Picture.OnChange = [this] { update(); };
     PlaceDrawnControl(this);

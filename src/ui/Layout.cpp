@@ -20,10 +20,14 @@ const toolkit::TFont kLetterFieldText{kWindowFont, 32, false};
 const toolkit::TFont kNameFieldText{kDisplayFont, 21, false};
 const toolkit::TFont kLevelText{kDisplayFont, 16, false};
 
-TImage* builtInPicture(QWidget* parent, int left, int top, int width, int height, const char* name)
+// A picture control with its built-in picture and the Dutch name that
+// assistive technology reads for it.
+TImage* builtInPicture(QWidget* parent, int left, int top, int width, int height, const char* name,
+                       const char* accessibleName)
 {
     auto* image = new TImage(parent, left, top, width, height);
     image->Picture.LoadFromResource(QStringLiteral(":/artwork/%1.bmp").arg(QLatin1String(name)));
+    image->setAccessibleName(QString::fromUtf8(accessibleName));
     return image;
 }
 
@@ -47,33 +51,35 @@ TForm1::TForm1()
     SetBounds(24, 29, 1063, 608);
 
     QWidget* client = ClientSurface();
-    Image2 = builtInPicture(client, 16, 272, 209, 137, "Image2");
-    Image3 = builtInPicture(client, 704, 128, 209, 57, "Image3");
-    Image4 = builtInPicture(client, 744, 448, 177, 57, "Image4");
+    Image2 = builtInPicture(client, 16, 272, 209, 137, "Image2", "Probeer deze letter");
+    Image3 = builtInPicture(client, 704, 128, 209, 57, "Image3", "Foute letters");
+    Image4 = builtInPicture(client, 744, 448, 177, 57, "Image4", "Stoppen");
     TLabel** wrongSlots[] = {&Label25, &Label26, &Label27, &Label28, &Label29,
                              &Label30, &Label31, &Label32, &Label33, &Label34};
     for (int k = 0; k < 10; ++k)
         *wrongSlots[k] = hiddenSlot(client, 760 + 24 * (k % 5), 208 + 32 * (k / 5), kWrongSlotText);
-    Image1 = builtInPicture(client, 0, 440, 257, 57, "Image1");
+    Image1 = builtInPicture(client, 0, 440, 257, 57, "Image1", "Nieuw woord");
     TLabel** letterSlots[] = {&Label1,  &Label2,  &Label3,  &Label4,  &Label5,  &Label6,  &Label7,  &Label8,
                               &Label9,  &Label10, &Label11, &Label12, &Label13, &Label14, &Label15, &Label16,
                               &Label17, &Label18, &Label19, &Label20, &Label21, &Label22, &Label23, &Label24};
     for (int i = 0; i < 24; ++i)
         *letterSlots[i] = hiddenSlot(client, 240 + 32 * i, 56, kLetterSlotText);
-    Image5 = builtInPicture(client, 704, 384, 257, 57, "Image5");
-    Image7 = builtInPicture(client, 264, 120, 497, 385, "Image7");
-    Image11 = builtInPicture(client, 16, 144, 217, 41, "Image11");
+    Image5 = builtInPicture(client, 704, 384, 257, 57, "Image5", "Speel opnieuw");
+    Image7 = builtInPicture(client, 264, 120, 497, 385, "Image7", "Galg");
+    Image11 = builtInPicture(client, 16, 144, 217, 41, "Image11", "Vul hier je letter in");
     Edit1 = new TEdit(client, 96, 200, 41, 45, kLetterFieldText);
     Edit1->SetMaxLength(1);
     Edit1->SetText("?");
+    Edit1->setAccessibleName(QStringLiteral("Letter"));
 
     Panel1 = new TPanel(client, 0, 0, 1057, 585);
-    Image6 = builtInPicture(Panel1, 632, 472, 169, 49, "Image6");
-    Image8 = builtInPicture(Panel1, 608, 192, 201, 57, "Image8");
-    Image9 = builtInPicture(Panel1, 608, 352, 217, 49, "Image9");
+    Image6 = builtInPicture(Panel1, 632, 472, 169, 49, "Image6", "Start");
+    Image8 = builtInPicture(Panel1, 608, 192, 201, 57, "Image8", "Kies een niveau");
+    Image9 = builtInPicture(Panel1, 608, 352, 217, 49, "Image9", "Vul je naam in");
     JvGIFAnimator2 = new TJvGIFAnimator(Panel1, QStringLiteral(":/artwork/vorrel.gif"), 168, 168);
-    Image10 = builtInPicture(Panel1, 312, 0, 441, 185, "Image10");
+    Image10 = builtInPicture(Panel1, 312, 0, 441, 185, "Image10", "Vorrel!");
     Edit2 = new TEdit(Panel1, 624, 416, 193, 33, kNameFieldText);
+    Edit2->setAccessibleName(QStringLiteral("Naam"));
     RadioButton1 = new TRadioButton(Panel1, 632, 272, 209, 25, "Makkelijke woordjes", kLevelText);
     RadioButton1->setChecked(true);
     RadioButton2 = new TRadioButton(Panel1, 632, 304, 201, 33, "Moeilijke woordjes", kLevelText);

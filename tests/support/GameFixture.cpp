@@ -6,7 +6,13 @@
 
 namespace {
 
-QByteArray onePixelBitmap()
+QRgb colourOf(const QString& name)
+{
+    const int index = GameFixture::pictureNames().indexOf(name);
+    return qRgb(index, 0x40, 0x80);
+}
+
+QByteArray onePixelBitmap(QRgb colour)
 {
     // 14-byte file header, 40-byte information header, one white 24-bit pixel.
     QByteArray bmp(58, '\0');
@@ -24,7 +30,9 @@ QByteArray onePixelBitmap()
     bmp[26] = 1;
     bmp[28] = 24;
     put32(34, 4);
-    bmp[54] = bmp[55] = bmp[56] = static_cast<char>(0xFF);
+    bmp[54] = static_cast<char>(qBlue(colour));
+    bmp[55] = static_cast<char>(qGreen(colour));
+    bmp[56] = static_cast<char>(qRed(colour));
     return bmp;
 }
 
@@ -67,7 +75,18 @@ void GameFixture::removeFile(const QString& name)
 
 void GameFixture::writePicture(const QString& name)
 {
-    writeFile(name, onePixelBitmap());
+    writeFile(name, onePixelBitmap(colourOf(name)));
+}
+
+QString GameFixture::pictureShown(const TImage* image)
+{
+    const QImage& picture = image->Picture.Image();
+    if (picture.size() != QSize(1, 1))
+        return QStringLiteral("built-in");
+    for (const QString& name : pictureNames())
+        if (picture.pixel(0, 0) == colourOf(name))
+            return name;
+    return QString();
 }
 
 QStringList GameFixture::pictureNames()

@@ -22,8 +22,11 @@ public:
 
     static void writeFile(const QString& name, const QByteArray& bytes);
     static void removeFile(const QString& name);
-    /// A valid one-pixel picture file in the working folder.
+    /// A valid one-pixel picture file in the working folder, its colour
+    /// telling which file it is.
     static void writePicture(const QString& name);
+    /// The file name of the picture a control shows ("built-in" before any load).
+    static QString pictureShown(const TImage* image);
     /// The names of every picture file the game reads.
     static QStringList pictureNames();
 

@@ -1,0 +1,101 @@
+// Start-up: time from process start until its first window is mapped on the
+// X server, and resident memory a second later, for a program and for a
+// yardstick program, alternately, in the same run.
+//
+// Usage: bench_startup RUNS WORKDIR PROGRAM YARDSTICK
+
+#include <X11/Xlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+struct Sample {
+    double seconds;
+    long rssKb;
+};
+
+long residentKb(pid_t pid)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string key;
+    long value = -1;
+    while (status >> key) {
+        if (key == "VmRSS:") {
+            status >> value;
+            break;
+        }
+        status.ignore(4096, '\n');
+    }
+    return value;
+}
+
+Sample measure(Display* display, const char* program, const char* workdir)
+{
+    XSync(display, True);
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t child = fork();
+    if (child == 0) {
+        if (chdir(workdir) != 0)
+            _exit(127);
+        execl(program, program, static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    double seconds = -1;
+    while (seconds < 0) {
+        XEvent event;
+        XNextEvent(display, &event);
+        if (event.type == MapNotify)
+            seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    const long rss = residentKb(child);
+    kill(child, SIGTERM);
+    waitpid(child, nullptr, 0);
+    return {seconds, rss};
+}
+
+Sample median(std::vector<Sample> samples)
+{
+    std::sort(samples.begin(), samples.end(), [](auto& a, auto& b) { return a.seconds < b.seconds; });
+    Sample m = samples[samples.size() / 2];
+    std::sort(samples.begin(), samples.end(), [](auto& a, auto& b) { return a.rssKb < b.rssKb; });
+    m.rssKb = samples[samples.size() / 2].rssKb;
+    return m;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 5) {
+        std::fprintf(stderr, "usage: %s RUNS WORKDIR PROGRAM YARDSTICK\n", argv[0]);
+        return 2;
+    }
+    const int runs = std::atoi(argv[1]);
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return 2;
+    XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
+    std::vector<Sample> game, yardstick;
+    for (int i = 0; i < runs; ++i) {
+        game.push_back(measure(display, argv[3], argv[2]));
+        yardstick.push_back(measure(display, argv[4], argv[2]));
+    }
+    const Sample g = median(game), y = median(yardstick);
+    std::printf("start to window mapped: game %.0f ms, minimal Qt program %.0f ms, ratio %.2fx (goal: at most 1.5x)\n",
+                g.seconds * 1000, y.seconds * 1000, g.seconds / y.seconds);
+    std::printf("resident memory after start: game %.1f MB (goal: under 60 MB), minimal Qt program %.1f MB\n",
+                g.rssKb / 1024.0, y.rssKb / 1024.0);
+    return 0;
+}

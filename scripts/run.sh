@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Builds the game (release) and starts it in its staged data folder, the
+# working directory it reads its word lists, pictures and sounds from.
+# Without a display it runs on a virtual X server, saves a screenshot of the
+# window and ends the game.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build="$root/build"
+"$root/scripts/install-deps.sh"
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$build" --target vorrel vorrel_data -j"$(nproc)"
+
+cd "$build/data"
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+  exec "$build/vorrel"
+fi
+
+screenshot="$build/vorrel-screenshot.png"
+export DISPLAY=:$(( 90 + RANDOM % 100 ))
+Xvfb "$DISPLAY" -screen 0 1280x720x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+trap 'kill $game $xvfb 2>/dev/null || true' EXIT
+for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+"$build/vorrel" &
+game=$!
+xdotool search --sync --onlyvisible --name '^Vorrel$' >/dev/null
+sleep 2   # let the start animation run for a moment
+import -window root "$screenshot"
+kill "$game"
+wait "$game" 2>/dev/null || true
+echo "No display found: the game ran on a virtual X server; screenshot saved to $screenshot. The game has been ended."

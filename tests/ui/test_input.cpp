@@ -1,0 +1,173 @@
+// The picture buttons' pressed and released pictures, the order of mouse
+// events, the double click on the try button, and the two fields.
+
+#include "GameFixture.h"
+
+#include <QTest>
+#include <QWindow>
+
+namespace {
+
+QPoint centreInWindow(TImage* image)
+{
+    return image->mapTo(image->window(), image->rect().center());
+}
+
+} // namespace
+
+class TestInput : public QObject {
+    Q_OBJECT
+private slots:
+    void buttons_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("pressed");
+        QTest::addColumn<QString>("released");
+        QTest::newRow("try") << "Image2" << "trybutton2.bmp" << "trybutton1.bmp";
+        QTest::newRow("new word") << "Image1" << "nieuwwoord2.bmp" << "nieuwwoord1.bmp";
+        QTest::newRow("play again") << "Image5" << "play2.bmp" << "play1.bmp";
+        QTest::newRow("quit") << "Image4" << "buttonquit2.bmp" << "buttonquit1.bmp";
+    }
+
+    // A right click and a release outside show the pressed picture and run nothing.
+    void buttons()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, pressed);
+        QFETCH(QString, released);
+        GameFixture game("AAP\n", "OLIFANT\n");
+        game.start("Ans");
+        game.recorder().clear();
+        TForm1* form = game.form();
+        TImage* image = button == "Image2" ? form->Image2 : button == "Image1" ? form->Image1
+                      : button == "Image5" ? form->Image5 : form->Image4;
+        QWindow* window = form->windowHandle();
+        const QPoint centre = centreInWindow(image);
+
+        game.recorder().clear();
+        QTest::mouseClick(window, Qt::RightButton, {}, centre);
+        QCOMPARE(game.recorder().log, QStringList{"picture: " + pressed});
+        QCOMPARE(GameFixture::pictureShown(image), pressed);
+
+        game.recorder().clear();
+        QTest::mousePress(window, Qt::LeftButton, {}, centre);
+        QTest::mouseRelease(window, Qt::LeftButton, {}, QPoint(1000, 20));
+        QCOMPARE(game.recorder().log, QStringList{"picture: " + pressed});
+        QCOMPARE(GameFixture::pictureShown(image), pressed);
+
+        game.recorder().clear();
+        QTest::mousePress(window, Qt::LeftButton, {}, centre);
+        QCOMPARE(GameFixture::pictureShown(image), pressed);
+        QTest::mouseRelease(window, Qt::LeftButton, {}, centre);
+        QCOMPARE(game.recorder().log.mid(0, 2), (QStringList{"picture: " + pressed, "picture: " + released}));
+    }
+
+    // A double click makes one try, then the notice, and leaves the pressed picture.
+    void doubleClickOnTryButton()
+    {
+        GameFixture game("AAP\n", "OLIFANT\n");
+        game.start("Ans");
+        game.recorder().clear();
+        TForm1* form = game.form();
+        form->Edit1->setText("A");
+        QTest::mouseDClick(form->windowHandle(), Qt::LeftButton, {}, centreInWindow(form->Image2));
+        QCOMPARE(game.recorder().log,
+                 (QStringList{"picture: trybutton2.bmp", "picture: trybutton1.bmp", "message: 1 keer klikken is genoeg",
+                              "picture: vorrel5.bmp", "picture: trybutton2.bmp"}));
+        QCOMPARE(game.letterSlots(), QStringLiteral("AA_"));
+        QCOMPARE(GameFixture::pictureShown(form->Image2), QStringLiteral("trybutton2.bmp"));
+    }
+
+    // Without the notice's picture the press handler of that press does not run.
+    void doubleClickWithoutNoticePicture()
+    {
+        GameFixture game("AAP\n", "OLIFANT\n");
+        game.start("Ans");
+        game.recorder().clear();
+        TForm1* form = game.form();
+        GameFixture::removeFile("vorrel5.bmp");
+        form->Edit1->setText("A");
+        QTest::mouseDClick(form->windowHandle(), Qt::LeftButton, {}, centreInWindow(form->Image2));
+        QCOMPARE(game.recorder().log.mid(2, 3),
+                 (QStringList{"message: 1 keer klikken is genoeg", "picture: vorrel5.bmp",
+                              "error: Cannot open file \"" + game.path("vorrel5.bmp") + "\". No such file or directory."}));
+        QCOMPARE(game.recorder().log.size(), 5);
+        QCOMPARE(GameFixture::pictureShown(form->Image2), QStringLiteral("trybutton1.bmp"));
+    }
+
+    // A missing pressed picture: the press reports it and no try follows;
+    // Enter in the letter field still makes tries.
+    void missingPressedPicture()
+    {
+        GameFixture game("AAP\n", "OLIFANT\n");
+        game.start("Ans");
+        game.recorder().clear();
+        TForm1* form = game.form();
+        GameFixture::removeFile("trybutton2.bmp");
+        form->Edit1->setText("A");
+        game.recorder().clear();
+        QTest::mouseClick(form->windowHandle(), Qt::LeftButton, {}, centreInWindow(form->Image2));
+        QCOMPARE(game.recorder().log,
+                 (QStringList{"picture: trybutton2.bmp",
+                              "error: Cannot open file \"" + game.path("trybutton2.bmp") + "\". No such file or directory."}));
+        QCOMPARE(game.letterSlots(), QStringLiteral("___"));
+        game.tryCharacter("A");
+        QCOMPARE(game.letterSlots(), QStringLiteral("AA_"));
+    }
+
+    void typing_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("field");
+        QTest::newRow("small letter") << "k" << "K";
+        QTest::newRow("capital") << "K" << "K";
+        QTest::newRow("digit") << "7" << "7";
+        QTest::newRow("punctuation") << "-" << "-";
+        QTest::newRow("letter with diacritic") << QStringLiteral("\u00e9") << QStringLiteral("\u00e9");
+        QTest::newRow("two characters keep the first") << "ab" << "A";
+        QTest::newRow("outside the code page") << QStringLiteral("\u0416") << QStringLiteral("?");
+    }
+    void typing()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, field);
+        GameFixture game("AAP\n", "OLIFANT\n");
+        game.start("Ans");
+        game.recorder().clear();
+        TEdit* edit = game.form()->Edit1;
+        QTRY_VERIFY(edit->hasFocus());
+        edit->selectAll();
+        for (const QChar ch : typed)
+            QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+        QCOMPARE(edit->text(), field);
+        QVERIFY(game.recorder().log.isEmpty());
+    }
+
+    // A character outside Windows-1252 reaches the game as "?".
+    void typedCharacterOutsideCodePageTriesQuestionMark()
+    {
+        GameFixture game("AAP\n", "OLIFANT\n");
+        game.start("Ans");
+        game.recorder().clear();
+        game.tryCharacter(QStringLiteral("\u0416"));
+        QCOMPARE(UsedLetters, std::string("?"));
+    }
+
+    void enterInTheLetterFieldIsATry()
+    {
+        GameFixture game("AAP\n", "OLIFANT\n");
+        game.start("Ans");
+        game.recorder().clear();
+        game.recorder().clear();
+        TEdit* edit = game.form()->Edit1;
+        QTRY_VERIFY(edit->hasFocus());
+        QTest::keyClick(edit, Qt::Key_A);
+        QTest::keyClick(edit, Qt::Key_Return);
+        QCOMPARE(game.recorder().log, QStringList{"picture: trybutton1.bmp"});
+        QCOMPARE(game.letterSlots(), QStringLiteral("AA_"));
+        QCOMPARE(edit->text(), QString());
+    }
+};
+
+QTEST_MAIN(TestInput)
+#include "test_input.moc"
