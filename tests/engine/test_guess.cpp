@@ -35,7 +35,7 @@ private slots:
     {
         QVERIFY(IsLetterAZ('A') && IsLetterAZ('Z'));
         QVERIFY(!IsLetterAZ('a') && !IsLetterAZ('@') && !IsLetterAZ('[') && !IsLetterAZ('\xc9'));
-        UsedLetters = "K";
+        UsedLetters.assign(1, 'K');
         QVERIFY(CheckAndRecordLetter("K"));
         QVERIFY(!CheckAndRecordLetter("7"));
         QCOMPARE(UsedLetters, std::string("K7"));

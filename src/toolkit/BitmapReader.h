@@ -1,0 +1,36 @@
+#pragma once
+// The bitmap reader: turns the bytes of a Windows bitmap file into a picture,
+// or raises the exception whose message the player reads.
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+
+namespace toolkit {
+
+/// How large a picture the reader makes, and how it hands pixels to Qt.
+struct BitmapLimits {
+    /// The largest picture, as width * height * 4 bytes; larger ones are
+    /// refused as out of memory.
+    qint64 maxPictureBytes = qint64(256) << 20;
+    /// Qt decodes uncompressed pixels in pieces of at most this many pixels
+    /// (far below its own allocation limit), so large pictures stay in reach.
+    qint64 tilePixels = qint64(4) << 20;
+};
+
+/// Decodes a whole bitmap file held in memory into a Format_RGB32 picture.
+/// Reads the core (12-byte), information (40-byte), V4 and V5 headers; 1, 4,
+/// 8, 16, 24 and 32 bits per pixel; RLE8, RLE4 and bit-field masks; rows
+/// bottom-up or top-down. Pixels start at the offset the file header gives;
+/// pixels the file does not hold (cut-off data, pixels an RLE stream skips,
+/// colour indices past the colour table) are black.
+/// Throws EReadError (file shorter than its file header, or ending inside
+/// its colour table or masks), EInvalidGraphic (anything else malformed) or
+/// EOSError with ENOMEM (a picture larger than the limit).
+QImage ReadBitmap(const QByteArray& file, const BitmapLimits& limits = {});
+
+/// The C library's description of an error code, without the trailing
+/// blanks, control characters and full stops some descriptions carry.
+QString SystemErrorText(int errorCode);
+
+} // namespace toolkit

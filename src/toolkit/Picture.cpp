@@ -1,0 +1,132 @@
+#include "Picture.h"
+
+#include "BitmapReader.h"
+#include "Exceptions.h"
+
+#include <QDir>
+#include <QFile>
+#include <QtGlobal>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace toolkit {
+namespace {
+
+std::function<void(const AnsiString&)>& loadObserver()
+{
+    static std::function<void(const AnsiString&)> observer;
+    return observer;
+}
+
+// The part after the last full stop of the name, with the full stop.
+QString extensionOf(const QString& name)
+{
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot < 0 || name.indexOf(QLatin1Char('/'), dot) >= 0)
+        return QString();
+    return name.mid(dot);
+}
+
+[[noreturn]] void throwOpenError(const QString& fullPath, int errorCode)
+{
+    throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(fullPath, SystemErrorText(errorCode)));
+}
+
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    ~FileDescriptor() { ::close(fd_); }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+// Opens the file read-only (it must exist) and reads it whole. Opening a
+// directory read-only succeeds here, so a directory is told apart by fstat.
+QByteArray readWholeFile(const QString& fullPath)
+{
+    const QByteArray encodedPath = QFile::encodeName(fullPath);
+    int fd;
+    do {
+        fd = ::open(encodedPath.constData(), O_RDONLY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        throwOpenError(fullPath, errno);
+    const FileDescriptor file(fd);
+
+    struct stat status {};
+    if (::fstat(file.get(), &status) != 0)
+        throwOpenError(fullPath, errno);
+    if (S_ISDIR(status.st_mode))
+        throwOpenError(fullPath, EISDIR);
+
+    QByteArray bytes;
+    bytes.reserve(status.st_size > 0 ? qsizetype(status.st_size) : 0);
+    char chunk[64 * 1024];
+    for (;;) {
+        const ssize_t got = ::read(file.get(), chunk, sizeof chunk);
+        if (got == 0)
+            break;
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            throw EReadError(QStringLiteral("Stream read error"));
+        }
+        bytes.append(chunk, qsizetype(got));
+    }
+    return bytes;
+}
+
+} // namespace
+
+void TPicture::LoadFromFile(const AnsiString& fileName)
+{
+    if (loadObserver())
+        loadObserver()(fileName);
+
+    const QString name = AnsiToUnicode(fileName);
+    const QString extension = extensionOf(name);
+    if (extension.compare(QLatin1String(".bmp"), Qt::CaseInsensitive) != 0)
+        throw EInvalidGraphic(QStringLiteral("Unknown picture file extension (%1)").arg(extension));
+
+    // The name is joined to the working directory as it stands, symbolic
+    // links and all, so the error report shows the path the player knows.
+    const QString fullPath = QDir::current().absoluteFilePath(name);
+    QImage image = ReadBitmap(readWholeFile(fullPath));
+
+    SetImage(std::move(image));
+}
+
+void TPicture::LoadFromResource(const QString& resourcePath)
+{
+    QFile file(resourcePath);
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("Built-in picture %s is missing", qPrintable(resourcePath));
+    QImage image;
+    try {
+        image = ReadBitmap(file.readAll());
+    } catch (const Exception& error) {
+        qFatal("Built-in picture %s is broken: %s", qPrintable(resourcePath), error.what());
+    }
+    SetImage(std::move(image));
+}
+
+void TPicture::SetImage(QImage image)
+{
+    image_ = std::move(image);
+    if (OnChange)
+        OnChange();
+}
+
+void TPicture::SetLoadObserver(std::function<void(const AnsiString&)> observer)
+{
+    loadObserver() = std::move(observer);
+}
+
+} // namespace toolkit

@@ -1,0 +1,548 @@
+// Loading a picture file: every bitmap kind a player may drop in decodes to
+// the right pixels, each malformed file raises the exception and message the
+// player reads, and a failed load leaves the shown picture untouched.
+
+#include "BmpWriter.h"
+#include "toolkit/BitmapReader.h"
+#include "toolkit/Exceptions.h"
+#include "toolkit/Picture.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <functional>
+#include <unistd.h>
+
+using namespace bmpwriter;
+using toolkit::TPicture;
+
+namespace {
+
+constexpr QRgb kRed = 0xffff0000;
+constexpr QRgb kGreen = 0xff00ff00;
+constexpr QRgb kBlue = 0xff0000ff;
+constexpr QRgb kWhite = 0xffffffff;
+constexpr QRgb kBlack = 0xff000000;
+constexpr QRgb kYellow = 0xffffff00;
+constexpr QRgb kGrey = 0xff808080;
+
+struct Probe {
+    int x;
+    int y;
+    QRgb color;
+};
+using Probes = QList<Probe>;
+
+// Rows given top row first, returned in the order a file stores them.
+QList<QList<quint32>> stored(QList<QList<quint32>> topFirst, bool topDown = false)
+{
+    if (!topDown)
+        std::reverse(topFirst.begin(), topFirst.end());
+    return topFirst;
+}
+
+QByteArray rle(std::initializer_list<int> codes)
+{
+    QByteArray bytes;
+    for (int code : codes)
+        bytes.append(char(code));
+    return bytes;
+}
+
+// The 24-bit picture most rows start from: 3 x 2, red green blue over white black yellow.
+Bitmap plain24()
+{
+    Bitmap b;
+    b.width = 3;
+    b.height = 2;
+    b.pixels = packRows(24, stored({{bgr(kRed), bgr(kGreen), bgr(kBlue)},
+                                    {bgr(kWhite), bgr(kBlack), bgr(kYellow)}}));
+    return b;
+}
+
+const Probes kPlain24Probes = {{0, 0, kRed}, {1, 0, kGreen}, {2, 0, kBlue}, {0, 1, kWhite}, {1, 1, kBlack}, {2, 1, kYellow}};
+
+// Reproducible noise for pixel data and colour tables.
+QByteArray noise(qsizetype length, quint32 seed)
+{
+    QByteArray bytes(length, '\0');
+    for (char& byte : bytes) {
+        seed = seed * 1664525u + 1013904223u;
+        byte = char(seed >> 24);
+    }
+    return bytes;
+}
+
+// Channels within 8 of each other: 5-bit channels widen to 248 or 255.
+bool near(QRgb a, QRgb b)
+{
+    return qAbs(qRed(a) - qRed(b)) <= 8 && qAbs(qGreen(a) - qGreen(b)) <= 8 && qAbs(qBlue(a) - qBlue(b)) <= 8
+        && qAlpha(a) == 255;
+}
+
+QString exceptionClass(const std::function<void()>& action, QString* message)
+{
+    try {
+        action();
+    } catch (const toolkit::EFOpenError& e) {
+        *message = e.Message();
+        return QStringLiteral("EFOpenError");
+    } catch (const toolkit::EInvalidGraphic& e) {
+        *message = e.Message();
+        return QStringLiteral("EInvalidGraphic");
+    } catch (const toolkit::EReadError& e) {
+        *message = e.Message();
+        return QStringLiteral("EReadError");
+    } catch (const toolkit::EOSError& e) {
+        *message = e.Message();
+        return e.ErrorCode == ENOMEM ? QStringLiteral("EOSError") : QStringLiteral("EOSError with another code");
+    }
+    return QStringLiteral("no exception");
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Probes)
+
+class TestBitmapReader : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+    void decodes_data();
+    void decodes();
+    void piecesMeet_data();
+    void piecesMeet();
+    void refuses_data();
+    void refuses();
+    void readsTheFileAgainOnEveryLoad();
+
+private:
+    QTemporaryDir dir_;
+};
+
+void TestBitmapReader::initTestCase()
+{
+    QVERIFY(dir_.isValid());
+    QVERIFY(QDir::setCurrent(dir_.path()));
+}
+
+void TestBitmapReader::cleanup()
+{
+    TPicture::SetLoadObserver(nullptr);
+}
+
+void TestBitmapReader::decodes_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<Probes>("probes");
+    const QString name = QStringLiteral("picture.bmp");
+
+    {
+        Bitmap b;
+        b.width = 3;
+        b.height = 2;
+        b.bitCount = 1;
+        b.colors = {kBlue, kRed};
+        b.pixels = packRows(1, stored({{1, 0, 1}, {0, 0, 1}}));
+        QTest::newRow("1 bpp") << name << encode(b) << QSize(3, 2)
+                               << Probes{{0, 0, kRed}, {1, 0, kBlue}, {2, 0, kRed}, {0, 1, kBlue}, {2, 1, kRed}};
+        b.colorsUsed = 1;
+        b.colors = {kGreen};
+        QTest::newRow("1 bpp, one colour used: index 1 is black")
+            << name << encode(b) << QSize(3, 2) << Probes{{0, 0, kBlack}, {1, 0, kGreen}, {2, 1, kBlack}};
+    }
+    {
+        Bitmap b;
+        b.width = 3;
+        b.height = 2;
+        b.bitCount = 4;
+        for (int i = 0; i < 16; ++i)
+            b.colors.append(qRgb(i * 16, 255 - i * 16, i));
+        b.pixels = packRows(4, stored({{2, 15, 7}, {0, 1, 2}}));
+        QTest::newRow("4 bpp, odd width")
+            << name << encode(b) << QSize(3, 2)
+            << Probes{{0, 0, b.colors[2]}, {1, 0, b.colors[15]}, {2, 0, b.colors[7]}, {0, 1, b.colors[0]}};
+    }
+    {
+        Bitmap b;
+        b.width = 2;
+        b.height = 2;
+        b.bitCount = 8;
+        b.colorsUsed = 2;
+        b.colors = {kRed, kGreen};
+        b.pixels = packRows(8, stored({{0, 1}, {200, 1}}));
+        QTest::newRow("8 bpp, short colour table: index past it is black")
+            << name << encode(b) << QSize(2, 2) << Probes{{0, 0, kRed}, {1, 0, kGreen}, {0, 1, kBlack}};
+    }
+    {
+        Bitmap b;
+        b.width = 3;
+        b.height = 1;
+        b.bitCount = 16;
+        b.pixels = packRows(16, {{0x7c00, 0x03e0, 0x001f}});
+        QTest::newRow("16 bpp, 5-5-5") << name << encode(b) << QSize(3, 1)
+                                       << Probes{{0, 0, kRed}, {1, 0, kGreen}, {2, 0, kBlue}};
+        b.compression = BitFields;
+        b.masks = {0xf800, 0x07e0, 0x001f, 0};
+        b.pixels = packRows(16, {{0xf800, 0x07e0, 0xffff}});
+        QTest::newRow("16 bpp, bit fields 5-6-5") << name << encode(b) << QSize(3, 1)
+                                                  << Probes{{0, 0, kRed}, {1, 0, kGreen}, {2, 0, kWhite}};
+    }
+    QTest::newRow("24 bpp, bottom-up") << name << encode(plain24()) << QSize(3, 2) << kPlain24Probes;
+    {
+        Bitmap b = plain24();
+        b.height = -2;
+        b.pixels = packRows(24, stored({{bgr(kRed), bgr(kGreen), bgr(kBlue)}, {bgr(kWhite), bgr(kBlack), bgr(kYellow)}},
+                                       true));
+        QTest::newRow("24 bpp, top-down") << name << encode(b) << QSize(3, 2) << kPlain24Probes;
+    }
+    QTest::newRow("capital extension") << QStringLiteral("PICTURE.BMP") << encode(plain24()) << QSize(3, 2)
+                                       << kPlain24Probes;
+    {
+        Bitmap b;
+        b.width = 2;
+        b.height = 1;
+        b.bitCount = 32;
+        b.pixels = packRows(32, {{0x00ff0000, 0x7f0000ff}});
+        QTest::newRow("32 bpp, the fourth byte ignored")
+            << name << encode(b) << QSize(2, 1) << Probes{{0, 0, kRed}, {1, 0, kBlue}};
+        b.compression = BitFields;
+        b.masks = {0x0000ff00, 0x00ff0000, 0xff000000, 0};
+        b.pixels = packRows(32, {{0x0000ff00, 0xff000000}});
+        QTest::newRow("32 bpp, bit fields") << name << encode(b) << QSize(2, 1)
+                                            << Probes{{0, 0, kRed}, {1, 0, kBlue}};
+        b.header = Header::V5;
+        b.masks = {0x0000ff00, 0x00ff0000, 0xff000000, 0x000000ff};
+        b.pixels = packRows(32, {{0x0000ff00, 0x00ff0000}});
+        QTest::newRow("V5 header, bit fields in the header, alpha ignored")
+            << name << encode(b) << QSize(2, 1) << Probes{{0, 0, kRed}, {1, 0, kGreen}};
+    }
+    {
+        Bitmap b = plain24();
+        b.header = Header::V4;
+        QTest::newRow("V4 header") << name << encode(b) << QSize(3, 2) << kPlain24Probes;
+    }
+    {
+        Bitmap b;
+        b.header = Header::Core;
+        b.width = 2;
+        b.height = 2;
+        b.bitCount = 8;
+        b.colors.fill(kGrey, 256);
+        b.colors[1] = kYellow;
+        b.colors[255] = kBlue;
+        b.pixels = packRows(8, stored({{1, 255}, {0, 1}}));
+        QTest::newRow("core header, 3-byte colours")
+            << name << encode(b) << QSize(2, 2) << Probes{{0, 0, kYellow}, {1, 0, kBlue}, {0, 1, kGrey}};
+        Bitmap c = plain24();
+        c.header = Header::Core;
+        QTest::newRow("core header, 24 bpp") << name << encode(c) << QSize(3, 2) << kPlain24Probes;
+    }
+    {
+        Bitmap b = plain24();
+        b.pixelOffset = 54 + 20;
+        QTest::newRow("pixels at the offset the header gives") << name << encode(b) << QSize(3, 2) << kPlain24Probes;
+        b.pixelOffset = 4000;
+        QTest::newRow("offset past the end: all black")
+            << name << encode(b).left(4000) << QSize(3, 2) << Probes{{0, 0, kBlack}, {2, 1, kBlack}};
+    }
+    {
+        Bitmap b;
+        b.width = 3;
+        b.height = 3;
+        b.pixels = packRows(24, stored({{bgr(kRed), bgr(kRed), bgr(kRed)},
+                                        {bgr(kGreen), bgr(kGreen), bgr(kGreen)},
+                                        {bgr(kBlue), bgr(kBlue), bgr(kBlue)}}));
+        // The bottom row, then one pixel and two thirds of the middle row.
+        QTest::newRow("cut off in the pixels, bottom-up: the rest black")
+            << name << encode(b).chopped(12 + 7) << QSize(3, 3)
+            << Probes{{0, 2, kBlue}, {2, 2, kBlue}, {0, 1, kGreen}, {1, 1, kBlack}, {2, 1, kBlack}, {0, 0, kBlack}};
+    }
+    {
+        Bitmap b;
+        b.width = 4;
+        b.height = -3;
+        b.bitCount = 8;
+        b.colorsUsed = 2;
+        b.colors = {kRed, kGreen};
+        b.pixels = packRows(8, stored({{1, 1, 1, 1}, {0, 1, 0, 1}, {1, 1, 1, 1}}, true));
+        QTest::newRow("cut off in the pixels, top-down")
+            << name << encode(b).chopped(6) << QSize(4, 3)
+            << Probes{{3, 0, kGreen}, {0, 1, kRed}, {1, 1, kGreen}, {2, 1, kBlack}, {0, 2, kBlack}};
+    }
+    {
+        Bitmap b;
+        b.width = 4;
+        b.height = 3;
+        b.bitCount = 8;
+        b.compression = Rle8;
+        b.colorsUsed = 4;
+        b.colors = {kWhite, kRed, kGreen, kBlue};
+        b.pixels = rle({3, 1, 0, 0,            // a run of three, end of line
+                        0, 3, 2, 3, 1, 0, 0, 0, // three literal pixels, padded; end of line
+                        0, 2, 2, 0, 1, 2,       // move right by two; one pixel
+                        1, 9,                   // an index past the colour table
+                        0, 1});
+        QTest::newRow("RLE8")
+            << name << encode(b) << QSize(4, 3)
+            << Probes{{0, 2, kRed}, {2, 2, kRed}, {3, 2, kBlack}, {0, 1, kGreen}, {1, 1, kBlue},
+                      {2, 1, kRed}, {3, 1, kBlack}, {0, 0, kBlack}, {1, 0, kBlack}, {2, 0, kGreen}, {3, 0, kBlack}};
+        b.height = -3;
+        QTest::newRow("RLE8, top-down")
+            << name << encode(b) << QSize(4, 3) << Probes{{0, 0, kRed}, {3, 0, kBlack}, {1, 1, kBlue}, {2, 2, kGreen}};
+        b.height = 3;
+        b.pixels = rle({3, 1, 0, 0, 0, 3, 2, 3});
+        QTest::newRow("RLE8, cut off in a literal run")
+            << name << encode(b) << QSize(4, 3) << Probes{{2, 2, kRed}, {0, 1, kGreen}, {1, 1, kBlue}, {2, 1, kBlack}};
+    }
+    {
+        Bitmap b;
+        b.width = 5;
+        b.height = 3;
+        b.bitCount = 4;
+        b.compression = Rle4;
+        for (int i = 0; i < 16; ++i)
+            b.colors.append(qRgb(i * 17, 0, 255 - i * 17));
+        b.pixels = rle({5, 0x12, 0, 0,                    // 1 2 1 2 1, end of line
+                        0, 5, 0x34, 0x51, 0x20, 0, 0, 0,  // five literal pixels in three bytes, padded
+                        0, 2, 3, 0, 2, 0x66,              // move right by three; two pixels
+                        0, 1});
+        QTest::newRow("RLE4")
+            << name << encode(b) << QSize(5, 3)
+            << Probes{{0, 2, b.colors[1]}, {1, 2, b.colors[2]}, {4, 2, b.colors[1]}, {0, 1, b.colors[3]},
+                      {2, 1, b.colors[5]}, {4, 1, b.colors[2]}, {2, 0, kBlack}, {3, 0, b.colors[6]},
+                      {4, 0, b.colors[6]}};
+    }
+}
+
+void TestBitmapReader::decodes()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, file);
+    QFETCH(QSize, size);
+    QFETCH(Probes, probes);
+    QVERIFY(writeFile(name, file));
+
+    TPicture picture;
+    picture.LoadFromFile(name.toStdString());
+    const QImage& image = picture.Image();
+    QCOMPARE(image.size(), size);
+    for (const Probe& probe : probes) {
+        const QRgb got = image.pixel(probe.x, probe.y);
+        if (!near(got, probe.color))
+            QFAIL(qPrintable(QStringLiteral("pixel (%1, %2) is #%3, expected #%4")
+                                 .arg(probe.x)
+                                 .arg(probe.y)
+                                 .arg(got, 8, 16, QLatin1Char('0'))
+                                 .arg(probe.color, 8, 16, QLatin1Char('0'))));
+    }
+}
+
+void TestBitmapReader::piecesMeet_data()
+{
+    QTest::addColumn<QByteArray>("file");
+
+    struct Kind {
+        const char* title;
+        quint16 bitCount;
+        quint32 compression;
+        int width;
+        int height;
+        int cut; // bytes cut off the end
+    };
+    const Kind kinds[] = {
+        {"1 bpp", 1, Rgb, 77, 9, 0},        {"1 bpp, cut off", 1, Rgb, 77, 9, 29},
+        {"4 bpp", 4, Rgb, 37, 11, 0},       {"8 bpp", 8, Rgb, 29, 13, 0},
+        {"8 bpp, cut off", 8, Rgb, 29, 13, 45}, {"16 bpp", 16, Rgb, 23, 7, 0},
+        {"24 bpp", 24, Rgb, 31, 9, 0},      {"24 bpp, cut off", 24, Rgb, 31, 9, 100},
+        {"32 bpp, bit fields", 32, BitFields, 19, 10, 0},
+    };
+    quint32 seed = 1;
+    for (const Kind& kind : kinds) {
+        for (bool topDown : {false, true}) {
+            Bitmap b;
+            b.width = kind.width;
+            b.height = topDown ? -kind.height : kind.height;
+            b.bitCount = kind.bitCount;
+            b.compression = kind.compression;
+            b.masks = {0x000003ff, 0x000ffc00, 0x3ff00000, 0};
+            if (kind.bitCount <= 8) {
+                const QByteArray table = noise(4 << kind.bitCount, ++seed);
+                for (int i = 0; i < (1 << kind.bitCount); ++i)
+                    b.colors.append(qRgb(uchar(table[4 * i]), uchar(table[4 * i + 1]), uchar(table[4 * i + 2])));
+            }
+            const int stride = (kind.width * kind.bitCount + 31) / 32 * 4;
+            b.pixels = noise(qsizetype(stride) * kind.height, ++seed);
+            const QByteArray file = encode(b).chopped(kind.cut);
+            QTest::addRow("%s%s", kind.title, topDown ? ", top-down" : "") << file;
+        }
+    }
+}
+
+// Large pictures reach Qt in pieces: pieces of any size give the picture
+// that one piece gives.
+void TestBitmapReader::piecesMeet()
+{
+    QFETCH(QByteArray, file);
+    const QImage whole = toolkit::ReadBitmap(file);
+    for (qint64 tilePixels : {8, 13, 40, 100}) {
+        toolkit::BitmapLimits limits;
+        limits.tilePixels = tilePixels;
+        if (toolkit::ReadBitmap(file, limits) != whole)
+            QFAIL(qPrintable(QStringLiteral("pieces of %1 pixels give another picture").arg(tilePixels)));
+    }
+}
+
+void TestBitmapReader::refuses_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("make"); // "file", "none", "directory" or "unreadable"
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("exception");
+    QTest::addColumn<QString>("message"); // %1: the working directory
+
+    const QString invalid = QStringLiteral("Bitmap image is not valid");
+    const QString readError = QStringLiteral("Stream read error");
+    const QString bmp = QStringLiteral("broken.bmp");
+    const QByteArray good = encode(plain24());
+
+    QTest::newRow("missing file") << QStringLiteral("missing.bmp") << "none" << QByteArray() << "EFOpenError"
+                                  << "Cannot open file \"%1/missing.bmp\". No such file or directory";
+    QTest::newRow("directory") << QStringLiteral("folder.bmp") << "directory" << QByteArray() << "EFOpenError"
+                               << "Cannot open file \"%1/folder.bmp\". Is a directory";
+    QTest::newRow("no permission") << QStringLiteral("locked.bmp") << "unreadable" << good << "EFOpenError"
+                                   << "Cannot open file \"%1/locked.bmp\". Permission denied";
+    QTest::newRow("names match case") << QStringLiteral("Picture.bmp") << "none" << QByteArray() << "EFOpenError"
+                                      << "Cannot open file \"%1/Picture.bmp\". No such file or directory";
+    QTest::newRow("unknown extension") << QStringLiteral("picture.xyz") << "file" << good << "EInvalidGraphic"
+                                       << "Unknown picture file extension (.xyz)";
+    QTest::newRow("text file") << bmp << "file" << QByteArray("Dit is geen plaatje.\nEcht niet.\n")
+                               << "EInvalidGraphic" << invalid;
+    QTest::newRow("10 bytes") << bmp << "file" << good.left(10) << "EReadError" << readError;
+    QTest::newRow("ends inside the information header")
+        << bmp << "file" << good.left(30) << "EInvalidGraphic" << invalid;
+
+    const auto row = [&](const char* title, const Bitmap& b, const QString& exception, const QString& message,
+                         qsizetype keep = -1) {
+        const QByteArray bytes = encode(b);
+        QTest::newRow(title) << bmp << "file" << (keep < 0 ? bytes : bytes.left(keep)) << exception << message;
+    };
+    Bitmap b = plain24();
+    b.planes = 2;
+    row("two planes", b, "EInvalidGraphic", invalid);
+    b = plain24();
+    b.headerSize = 64;
+    row("unknown header size", b, "EInvalidGraphic", invalid);
+    b = plain24();
+    b.width = 0;
+    row("zero width", b, "EInvalidGraphic", invalid);
+    b = plain24();
+    b.height = 0;
+    row("zero height", b, "EInvalidGraphic", invalid);
+    b = plain24();
+    b.compression = Rle8;
+    row("RLE8 at 24 bpp", b, "EInvalidGraphic", invalid);
+    b = plain24();
+    b.bitCount = 7;
+    row("7 bpp", b, "EInvalidGraphic", invalid);
+    b = plain24();
+    b.compression = 4; // JPEG inside
+    row("JPEG compression", b, "EInvalidGraphic", invalid);
+
+    b = Bitmap();
+    b.bitCount = 8;
+    b.colors.fill(kRed, 256);
+    b.pixels = QByteArray(4, '\0');
+    row("ends inside the colour table", b, "EReadError", readError, 14 + 40 + 255 * 4 + 2);
+    b.colorsUsed = 2;
+    row("ends inside a short colour table", b, "EReadError", readError, 14 + 40 + 7);
+    b = Bitmap();
+    b.bitCount = 16;
+    b.compression = BitFields;
+    b.masks = {0xf800, 0x07e0, 0x001f, 0};
+    row("ends inside the masks", b, "EReadError", readError, 14 + 40 + 10);
+    b.masks = {0xffffffff, 0x07e0, 0x001f, 0};
+    row("a mask of all 32 bits", b, "EInvalidGraphic", invalid);
+
+    const QString noMemory = QStringLiteral("System Error.  Code: %1.\nCannot allocate memory").arg(ENOMEM);
+    b = plain24();
+    b.width = 8193;
+    b.height = 8192;
+    row("more than 256 MiB", b, "EOSError", noMemory);
+    b.width = INT_MAX;
+    b.height = INT_MIN;
+    row("largest dimensions", b, "EOSError", noMemory);
+}
+
+void TestBitmapReader::refuses()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, make);
+    QFETCH(QByteArray, file);
+    QFETCH(QString, exception);
+    QFETCH(QString, message);
+
+    if (make == QLatin1String("file") || make == QLatin1String("unreadable"))
+        QVERIFY(writeFile(name, file));
+    if (make == QLatin1String("directory"))
+        QVERIFY(QDir().mkpath(name));
+    if (make == QLatin1String("unreadable")) {
+        if (geteuid() == 0)
+            QSKIP("root reads every file");
+        QVERIFY(QFile::setPermissions(name, QFileDevice::Permissions()));
+    }
+
+    // A picture already shown stays, and no repaint is asked for.
+    QVERIFY(writeFile(QStringLiteral("shown.bmp"), encode(plain24())));
+    TPicture picture;
+    int changes = 0;
+    picture.OnChange = [&] { ++changes; };
+    picture.LoadFromFile("shown.bmp");
+    const QImage shown = picture.Image();
+
+    QString got;
+    QCOMPARE(exceptionClass([&] { picture.LoadFromFile(name.toStdString()); }, &got), exception);
+    QCOMPARE(got, QString(message).replace(QLatin1String("%1"), QDir::currentPath()));
+    QCOMPARE(picture.Image(), shown);
+    QCOMPARE(changes, 1);
+}
+
+void TestBitmapReader::readsTheFileAgainOnEveryLoad()
+{
+    QStringList loads;
+    TPicture::SetLoadObserver([&](const toolkit::AnsiString& name) { loads.append(QString::fromStdString(name)); });
+    TPicture picture;
+    int changes = 0;
+    picture.OnChange = [&] {
+        ++changes;
+        QCOMPARE(picture.Image().size(), QSize(3, 2)); // replaced before the owner hears of it
+    };
+
+    QVERIFY(writeFile(QStringLiteral("again.bmp"), encode(plain24())));
+    picture.LoadFromFile("again.bmp");
+    QCOMPARE(picture.Image().pixel(0, 0), kRed);
+    QCOMPARE(changes, 1);
+
+    Bitmap b = plain24();
+    b.pixels = packRows(24, stored({{bgr(kYellow), bgr(kGreen), bgr(kBlue)}, {bgr(kWhite), bgr(kBlack), bgr(kRed)}}));
+    QVERIFY(writeFile(QStringLiteral("again.bmp"), encode(b)));
+    picture.LoadFromFile("again.bmp");
+    QCOMPARE(picture.Image().pixel(0, 0), kYellow);
+    QCOMPARE(changes, 2);
+
+    QVERIFY(QFile::remove(QStringLiteral("again.bmp")));
+    QVERIFY_THROWS_EXCEPTION(toolkit::EFOpenError, picture.LoadFromFile("again.bmp"));
+    QCOMPARE(loads, QStringList({"again.bmp", "again.bmp", "again.bmp"}));
+    QCOMPARE(changes, 2);
+}
+
+QTEST_GUILESS_MAIN(TestBitmapReader)
+#include "test_bitmap_reader.moc"

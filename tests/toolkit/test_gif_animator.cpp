@@ -1,0 +1,213 @@
+// The animation control shows frame 0 at once, steps on with the first pass of
+// the event loop and then once per frame delay, loops for ever, keeps going
+// while hidden, and paints the frames composed over its parent's colour.
+
+#include "toolkit/GifAnimator.h"
+
+#include <QElapsedTimer>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QWidget>
+#include <QtTest>
+
+#include <gif_lib.h>
+
+#include <vector>
+
+using toolkit::TJvGIFAnimator;
+
+namespace {
+
+const QString kStartAnimation = QStringLiteral(":/artwork/vorrel.gif");
+
+// A frame of a test animation: a rectangle of palette indices (255 = transparent).
+struct Frame {
+    QRect rect;
+    std::vector<GifPixelType> pixels; // row by row
+    int delay;                        // hundredths of a second
+};
+
+// Colours of the test animations: 0 white, 1 red, 2 blue, 255 transparent.
+void WriteGif(const QString& path, QSize screen, const std::vector<Frame>& frames)
+{
+    int error = 0;
+    GifFileType* gif = EGifOpenFileName(path.toLocal8Bit().constData(), false, &error);
+    QVERIFY2(gif, GifErrorString(error));
+    EGifSetGifVersion(gif, true);
+    GifColorType colours[256] = {};
+    for (GifColorType& c : colours)
+        c = {255, 255, 255};
+    colours[1] = {255, 0, 0};
+    colours[2] = {0, 0, 255};
+    ColorMapObject* map = GifMakeMapObject(256, colours);
+    QCOMPARE(EGifPutScreenDesc(gif, screen.width(), screen.height(), 8, 0, map), GIF_OK);
+    GifFreeMapObject(map);
+    for (const Frame& frame : frames) {
+        GraphicsControlBlock control{};
+        control.DisposalMode = DISPOSE_DO_NOT;
+        control.DelayTime = frame.delay;
+        control.TransparentColor = 255;
+        GifByteType extension[4];
+        EGifGCBToExtension(&control, extension);
+        QCOMPARE(EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, extension), GIF_OK);
+        const QRect& r = frame.rect;
+        QCOMPARE(EGifPutImageDesc(gif, r.x(), r.y(), r.width(), r.height(), false, nullptr), GIF_OK);
+        std::vector<GifPixelType> pixels = frame.pixels;
+        for (int y = 0; y < r.height(); ++y)
+            QCOMPARE(EGifPutLine(gif, pixels.data() + y * r.width(), r.width()), GIF_OK);
+    }
+    QCOMPARE(EGifCloseFile(gif, &error), GIF_OK);
+}
+
+Frame Filled(QRect rect, GifPixelType index, int delay)
+{
+    return {rect, std::vector<GifPixelType>(static_cast<std::size_t>(rect.width() * rect.height()), index), delay};
+}
+
+// The control as the player sees it: painted over its parent.
+QImage Shown(QWidget& parent, const TJvGIFAnimator& animator)
+{
+    return parent.grab(animator.geometry()).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+} // namespace
+
+class TestGifAnimator : public QObject {
+    Q_OBJECT
+
+private slots:
+    void showsFrameZeroAtItsPlaceAndSize()
+    {
+        QWidget parent;
+        parent.resize(800, 700);
+        TJvGIFAnimator animator(&parent, kStartAnimation, 168, 168);
+        QCOMPARE(animator.CurrentFrame(), 0);
+        QCOMPARE(animator.geometry(), QRect(168, 168, 400, 400));
+        QCOMPARE(animator.parentWidget(), &parent);
+        // Frame 0 of the start animation is an opaque white square.
+        const QImage shown = Shown(parent, animator);
+        QCOMPARE(shown.size(), QSize(400, 400));
+        for (QPoint p : {QPoint(0, 0), QPoint(200, 200), QPoint(399, 399), QPoint(60, 360)})
+            QCOMPARE(shown.pixel(p), qRgb(255, 255, 255));
+    }
+
+    void firstStepComesWithTheFirstEventLoopPass()
+    {
+        QWidget parent;
+        QElapsedTimer clock;
+        clock.start();
+        TJvGIFAnimator animator(&parent, kStartAnimation, 0, 0);
+        QCoreApplication::processEvents();
+        QCOMPARE(animator.CurrentFrame(), 1);
+        // No first wait: well before a frame delay has passed.
+        QVERIFY(clock.elapsed() < 100);
+    }
+
+    void stepsAboutTenTimesASecond()
+    {
+        QWidget parent;
+        TJvGIFAnimator animator(&parent, kStartAnimation, 0, 0);
+        QCoreApplication::processEvents();
+        const int start = animator.CurrentFrame();
+        QElapsedTimer clock;
+        clock.start();
+        QTest::qWait(1500);
+        const double elapsed = static_cast<double>(clock.elapsed());
+        const int steps = animator.CurrentFrame() - start;
+        // Never faster than the 100 ms delay; on a busy machine it may lag behind.
+        QVERIFY2(steps <= elapsed / 100.0 + 1.0, qPrintable(QString::number(steps)));
+        QVERIFY2(steps >= elapsed / 100.0 / 2.0, qPrintable(QString::number(steps)));
+    }
+
+    void aBlockedGuiThreadHoldsTheAnimationWithoutCatchingUp()
+    {
+        QWidget parent;
+        TJvGIFAnimator animator(&parent, kStartAnimation, 0, 0);
+        QCoreApplication::processEvents();
+        const int before = animator.CurrentFrame();
+        QThread::msleep(450); // as a sound that plays to its end would
+        QCOMPARE(animator.CurrentFrame(), before);
+        QCoreApplication::processEvents();
+        QCOMPARE(animator.CurrentFrame(), before + 1);
+    }
+
+    void loopsFromTheLastFrameToFrameZero()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("three.gif");
+        WriteGif(path, {4, 4}, {Filled({0, 0, 4, 4}, 0, 2), Filled({0, 0, 2, 2}, 1, 2), Filled({2, 2, 2, 2}, 2, 2)});
+        QWidget parent;
+        TJvGIFAnimator animator(&parent, path, 0, 0);
+        std::vector<int> seen{animator.CurrentFrame()};
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 3000 && seen.size() < 8) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+            if (animator.CurrentFrame() != seen.back())
+                seen.push_back(animator.CurrentFrame());
+        }
+        const std::vector<int> expected = {0, 1, 2, 0, 1, 2, 0, 1};
+        QCOMPARE(seen, expected);
+    }
+
+    void keepsRunningWhileHiddenAndDoesNotRestartWhenShown()
+    {
+        QWidget window;
+        window.resize(600, 600);
+        QWidget panel(&window);
+        panel.setGeometry(0, 0, 580, 580);
+        TJvGIFAnimator animator(&panel, kStartAnimation, 168, 168);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        panel.hide();
+        const int hiddenAt = animator.CurrentFrame();
+        QTest::qWait(600);
+        const int whileHidden = animator.CurrentFrame();
+        QVERIFY2(whileHidden >= hiddenAt + 2, qPrintable(QString("%1 -> %2").arg(hiddenAt).arg(whileHidden)));
+        panel.show();
+        QCoreApplication::processEvents();
+        QVERIFY(animator.CurrentFrame() >= whileHidden);
+        QTest::qWait(250);
+        QVERIFY(animator.CurrentFrame() > whileHidden);
+    }
+
+    void transparentPixelsShowTheParentAndFramesBuildUp()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("layers.gif");
+        // Frame 0: red on the left, transparent on the right; frame 1 adds a
+        // blue square at the top right and leaves the rest as it was.
+        Frame first = Filled({0, 0, 8, 8}, 255, 2);
+        for (int y = 0; y < 8; ++y) {
+            for (int x = 0; x < 4; ++x)
+                first.pixels[static_cast<std::size_t>(y * 8 + x)] = 1;
+        }
+        Frame second = Filled({4, 0, 4, 4}, 2, 200);
+        second.pixels[0] = 255; // a transparent pixel keeps what lies beneath
+        WriteGif(path, {8, 8}, {first, second});
+
+        QWidget parent;
+        parent.resize(40, 40);
+        QPalette palette = parent.palette();
+        palette.setColor(QPalette::Window, Qt::green);
+        parent.setPalette(palette);
+        parent.setAutoFillBackground(true);
+        TJvGIFAnimator animator(&parent, path, 10, 10);
+        QCOMPARE(animator.size(), QSize(8, 8));
+        QImage shown = Shown(parent, animator);
+        QCOMPARE(shown.pixel(1, 1), qRgb(255, 0, 0));
+        QCOMPARE(shown.pixel(6, 6), qRgb(0, 255, 0));
+
+        QCoreApplication::processEvents();
+        QCOMPARE(animator.CurrentFrame(), 1);
+        shown = Shown(parent, animator);
+        QCOMPARE(shown.pixel(1, 1), qRgb(255, 0, 0));
+        QCOMPARE(shown.pixel(6, 1), qRgb(0, 0, 255));
+        QCOMPARE(shown.pixel(4, 0), qRgb(0, 255, 0));
+        QCOMPARE(shown.pixel(6, 6), qRgb(0, 255, 0));
+    }
+};
+
+QTEST_MAIN(TestGifAnimator)
+#include "test_gif_animator.moc"

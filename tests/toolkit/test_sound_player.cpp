@@ -1,0 +1,290 @@
+// The system sound player, against a real sound server with a null sink: it
+// blocks for as long as a sound plays, looks a name up in the sound theme and
+// then as a file, plays the theme's default sound when neither works, and
+// never fails or hangs, not even without a sound server.
+
+#include "toolkit/SoundPlayer.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <cmath>
+#include <memory>
+#include <optional>
+#include <vector>
+
+using toolkit::AnsiString;
+using toolkit::SoundPlayer;
+
+namespace {
+
+struct WavFormat {
+    quint16 tag = 1; // 1: integer PCM, 3: floating point
+    quint16 channels = 1;
+    quint32 rate = 22050;
+    quint16 bits = 16;
+};
+
+void AppendLe(QByteArray& bytes, quint32 value, int size)
+{
+    for (int i = 0; i < size; ++i)
+        bytes.append(char((value >> (8 * i)) & 0xFF));
+}
+
+/// A WAV file holding `seconds` of silence; its data chunk claims
+/// `claimedSeconds` when given (a file that ends early).
+QByteArray MakeWav(WavFormat format, double seconds, std::optional<double> claimedSeconds = {})
+{
+    const quint32 frameBytes = format.channels * ((format.bits + 7) / 8);
+    const auto dataBytes = [&](double s) {
+        return quint32(std::lround(s * format.rate)) * frameBytes;
+    };
+    const QByteArray data(qsizetype(dataBytes(seconds)), format.bits == 8 ? char(0x80) : char(0));
+
+    QByteArray wav("RIFF");
+    AppendLe(wav, 4 + 24 + 8 + quint32(data.size()), 4);
+    wav.append("WAVEfmt ");
+    AppendLe(wav, 16, 4);
+    AppendLe(wav, format.tag, 2);
+    AppendLe(wav, format.channels, 2);
+    AppendLe(wav, format.rate, 4);
+    AppendLe(wav, format.rate * frameBytes, 4);
+    AppendLe(wav, frameBytes, 2);
+    AppendLe(wav, format.bits, 2);
+    wav.append("data");
+    AppendLe(wav, dataBytes(claimedSeconds.value_or(seconds)), 4);
+    return wav + data;
+}
+
+bool WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        && file.write(bytes) == bytes.size();
+}
+
+/// Sets an environment variable for one scope.
+class EnvironmentOverride {
+public:
+    EnvironmentOverride(const char* name, const QByteArray& value)
+        : name_(name), wasSet_(qEnvironmentVariableIsSet(name)), old_(qgetenv(name))
+    {
+        qputenv(name, value);
+    }
+    ~EnvironmentOverride()
+    {
+        if (wasSet_)
+            qputenv(name_, old_);
+        else
+            qunsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    bool wasSet_;
+    QByteArray old_;
+};
+
+qint64 MillisecondsToPlay(SoundPlayer& player, const AnsiString& name)
+{
+    QElapsedTimer timer;
+    timer.start();
+    player.Play(name);
+    return timer.elapsed();
+}
+
+// Lengths of the generated sounds, far enough apart that the time a play
+// takes tells which of them was heard.
+constexpr double kBellSeconds = 0.8;
+constexpr double kThemeSoundSeconds = 1.0;
+constexpr double kFileSeconds = 3.0;
+
+} // namespace
+
+class TestSoundPlayer : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir root_;
+    QString previousDirectory_;
+    std::unique_ptr<SoundPlayer> player_;
+    bool queuedEventHandled_ = false;
+
+    QString Work() const { return root_.filePath(QStringLiteral("work")); }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(qEnvironmentVariableIsSet("PULSE_SERVER"),
+                 "needs the private sound server: run through ctest (fixture sound_server)");
+        QVERIFY(root_.isValid());
+
+        // A sound theme of our own, so the tests neither depend on the theme
+        // installed nor mistake one of its sounds for ours.
+        const QString theme = root_.filePath(QStringLiteral("share/sounds/freedesktop/"));
+        QVERIFY(WriteFile(theme + "index.theme", "[Sound Theme]\nName=Test\nDirectories=stereo\n"
+                                                 "\n[stereo]\nOutputProfile=stereo\n"));
+        QVERIFY(WriteFile(theme + "stereo/bell.wav", MakeWav({}, kBellSeconds)));
+        QVERIFY(WriteFile(theme + "stereo/vorrel-chime.wav", MakeWav({}, kThemeSoundSeconds)));
+        QVERIFY(WriteFile(theme + "stereo/sub/tone.wav", MakeWav({}, kFileSeconds)));
+        QVERIFY(QDir().mkpath(root_.filePath(QStringLiteral("empty"))));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(root_.filePath(QStringLiteral("share"))));
+        qputenv("XDG_DATA_DIRS", QFile::encodeName(root_.filePath(QStringLiteral("empty"))));
+
+        QVERIFY(QDir().mkpath(Work()));
+        previousDirectory_ = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(Work()));
+        player_ = toolkit::CreateSystemSoundPlayer();
+    }
+
+    void cleanupTestCase()
+    {
+        player_.reset();
+        QDir::setCurrent(previousDirectory_);
+    }
+
+    void playsWavToItsEnd_data()
+    {
+        QTest::addColumn<QByteArray>("wav");
+        QTest::newRow("16-bit mono 22.05 kHz") << MakeWav({}, 1.0);
+        QTest::newRow("16-bit stereo 44.1 kHz") << MakeWav({1, 2, 44100, 16}, 1.0);
+        QTest::newRow("8-bit mono 11.025 kHz") << MakeWav({1, 1, 11025, 8}, 1.0);
+        QTest::newRow("file ends inside its data") << MakeWav({}, 1.0, 10.0);
+    }
+
+    void playsWavToItsEnd()
+    {
+        QFETCH(QByteArray, wav);
+        QVERIFY(WriteFile(Work() + "/sound.wav", wav));
+        queuedEventHandled_ = false;
+        QTimer::singleShot(0, this, [this] { queuedEventHandled_ = true; });
+
+        const qint64 ms = MillisecondsToPlay(*player_, "sound.wav");
+
+        // Not a moment before the sound's own length: the last samples are
+        // still being heard when the server reports the end.
+        QVERIFY2(ms >= 1000 && ms < 4000, qPrintable(QStringLiteral("took %1 ms").arg(ms)));
+        QVERIFY2(!queuedEventHandled_, "events were handled while the sound played");
+        QTRY_VERIFY(queuedEventHandled_);
+    }
+
+    void looksUpThemeSoundsBeforeFiles_data()
+    {
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<bool>("fileOfThatName");
+        QTest::addColumn<double>("expectedSeconds");
+        QTest::newRow("theme sound") << QByteArray("vorrel-chime") << false << kThemeSoundSeconds;
+        QTest::newRow("theme sound wins over a file")
+            << QByteArray("vorrel-chime") << true << kThemeSoundSeconds;
+        // The theme holds stereo/sub/tone.wav; a name with "/" is only a file
+        // name, and there is no such file.
+        QTest::newRow("name with / is no theme name")
+            << QByteArray("sub/tone") << false << kBellSeconds;
+    }
+
+    void looksUpThemeSoundsBeforeFiles()
+    {
+        QFETCH(QByteArray, name);
+        QFETCH(bool, fileOfThatName);
+        QFETCH(double, expectedSeconds);
+        const QString path = Work() + "/" + QString::fromLatin1(name);
+        QFile::remove(path);
+        if (fileOfThatName)
+            QVERIFY(WriteFile(path, MakeWav({}, kFileSeconds)));
+
+        const qint64 ms = MillisecondsToPlay(*player_, name.toStdString());
+
+        QVERIFY2(ms >= expectedSeconds * 1000 - 200 && ms < expectedSeconds * 1000 + 1500,
+                 qPrintable(QStringLiteral("took %1 ms").arg(ms)));
+    }
+
+    void fallsBackToDefaultSound_data()
+    {
+        QTest::addColumn<bool>("exists");
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("missing file") << false << QByteArray();
+        QTest::newRow("empty file") << true << QByteArray();
+        QTest::newRow("text file") << true << QByteArray("not a sound\n");
+        QTest::newRow("header cut short") << true << MakeWav({}, 1.0).left(20);
+        QTest::newRow("24-bit samples") << true << MakeWav({1, 1, 22050, 24}, 1.0);
+        QTest::newRow("float samples") << true << MakeWav({3, 1, 22050, 32}, 1.0);
+    }
+
+    void fallsBackToDefaultSound()
+    {
+        QFETCH(bool, exists);
+        QFETCH(QByteArray, content);
+        const QString path = Work() + "/broken.wav";
+        QFile::remove(path);
+        if (exists)
+            QVERIFY(WriteFile(path, content));
+
+        const qint64 ms = MillisecondsToPlay(*player_, "broken.wav");
+
+        QVERIFY2(ms >= kBellSeconds * 1000 - 200 && ms < kBellSeconds * 1000 + 1500,
+                 qPrintable(QStringLiteral("took %1 ms").arg(ms)));
+    }
+
+    void silentWithoutDefaultSound()
+    {
+        const QByteArray empty = QFile::encodeName(root_.filePath(QStringLiteral("empty")));
+        EnvironmentOverride dataHome("XDG_DATA_HOME", empty);
+        EnvironmentOverride dataDirs("XDG_DATA_DIRS", empty);
+        const auto player = toolkit::CreateSystemSoundPlayer();
+
+        const qint64 ms = MillisecondsToPlay(*player, "missing.wav");
+
+        QVERIFY2(ms < 1000, qPrintable(QStringLiteral("took %1 ms").arg(ms)));
+    }
+
+    void returnsAtOnceWithoutSoundServer_data()
+    {
+        QTest::addColumn<QByteArray>("name");
+        QTest::newRow("playable file") << QByteArray("sound.wav");
+        QTest::newRow("missing file") << QByteArray("missing.wav");
+    }
+
+    void returnsAtOnceWithoutSoundServer()
+    {
+        QFETCH(QByteArray, name);
+        QVERIFY(WriteFile(Work() + "/sound.wav", MakeWav({}, 1.0)));
+        const QString socket = root_.filePath(QStringLiteral("no-such-socket"));
+        EnvironmentOverride server("PULSE_SERVER", "unix:" + QFile::encodeName(socket));
+        const auto player = toolkit::CreateSystemSoundPlayer();
+
+        QElapsedTimer timer;
+        timer.start();
+        player->Play(name.toStdString());
+        player->Play(name.toStdString());
+
+        const qint64 ms = timer.elapsed();
+        QVERIFY2(ms < 2000, qPrintable(QStringLiteral("took %1 ms").arg(ms)));
+    }
+
+    void playSoundUsesInstalledPlayer()
+    {
+        struct Recorder : SoundPlayer {
+            std::vector<AnsiString>* played;
+            explicit Recorder(std::vector<AnsiString>* into) : played(into) {}
+            void Play(const AnsiString& name) override { played->push_back(name); }
+        };
+        std::vector<AnsiString> played;
+        auto previous = toolkit::SetSoundPlayer(std::make_unique<Recorder>(&played));
+
+        toolkit::PlaySound("Applause.wav");
+        toolkit::PlaySound("\xE9\xE9n.wav");
+
+        const auto recorder = toolkit::SetSoundPlayer(std::move(previous));
+        QVERIFY(dynamic_cast<Recorder*>(recorder.get()));
+        QCOMPARE(played, (std::vector<AnsiString>{"Applause.wav", "\xE9\xE9n.wav"}));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSoundPlayer)
+#include "test_sound_player.moc"
