@@ -1,9 +1,29 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test with CTest.
+# Builds everything and runs every test with CTest:
+#  1. a release build: unit, offscreen, sound, artwork, soak and end-to-end
+#     tests, after building the Debian package and installing it, so the
+#     end-to-end tests can start the installed game from its launcher;
+#  2. the fuzz targets, each for a bounded time (seconds: VORREL_FUZZ_SECONDS);
+#  3. an AddressSanitizer + UndefinedBehaviorSanitizer build running the unit
+#     and offscreen tests.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build="$root/build"
+jobs=$(nproc)
 "$root/scripts/install-deps.sh"
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" -j"$(nproc)"
-ctest --test-dir "$build" --output-on-failure -j"$(nproc)"
+
+echo "== Release build"
+cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$root/build" -j"$jobs"
+if [ "$(id -u)" -eq 0 ]; then
+  (cd "$root/build" && cpack -G DEB >/dev/null)
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -q --reinstall "$root"/build/vorrel_*.deb >/dev/null
+fi
+ctest --test-dir "$root/build" --output-on-failure -j"$jobs"
+
+echo "== Fuzzing"
+bash "$root/fuzz/run.sh" "$root/build-fuzz" "${VORREL_FUZZ_SECONDS:-60}"
+
+echo "== Sanitizer build"
+cmake -S "$root" -B "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DVORREL_SANITIZE=ON >/dev/null
+cmake --build "$root/build-asan" -j"$jobs"
+ctest --test-dir "$root/build-asan" --output-on-failure -j"$jobs" -LE e2e

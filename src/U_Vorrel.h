@@ -2,6 +2,7 @@
 // The main unit: the main window TForm1 with its controls and handlers, the
 // word-list types and the game state shared by every handler.
 
+#include "engine/WordLists.h"
 #include "toolkit/AnsiString.h"
 #include "toolkit/Controls.h"
 #include "toolkit/Form.h"
@@ -120,7 +121,6 @@ extern std::vector<std::int32_t> HardPlayable;
 
 // --- The current game and the series -----------------------------------------
 
-constexpr std::int32_t MaxWordLength = 24;
 constexpr std::int32_t MaxWrongLetters = 10;
 
 extern AnsiString CurrentWord;

@@ -1,7 +1,5 @@
 #include "WordLists.h"
 
-#include "U_Vorrel.h"
-
 void ReadWordList(toolkit::TextFile& file, std::vector<AnsiString>& words, std::int32_t& count,
                   std::vector<std::int32_t>& playable)
 {

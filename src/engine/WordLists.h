@@ -9,6 +9,9 @@
 
 using toolkit::AnsiString;
 
+/// The window has this many letter slots: a longer entry is never played.
+inline constexpr std::int32_t MaxWordLength = 24;
+
 inline constexpr const char* EasyWordsFile = "makkelijkewoordjes.txt";
 inline constexpr const char* HardWordsFile = "moeilijkewoordjes.txt";
 

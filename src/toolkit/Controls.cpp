@@ -213,6 +213,12 @@ void TEdit::SetMaxLength(int length)
     setMaxLength(length > 0 ? length : 32767);
 }
 
+void TEdit::SetFocus()
+{
+    setFocus(Qt::OtherFocusReason);
+    selectAll();
+}
+
 void TEdit::focusInEvent(QFocusEvent* event)
 {
     QLineEdit::focusInEvent(event);

@@ -90,6 +90,9 @@ public:
     void SetText(const AnsiString& text);
     /// 0 means no limit.
     void SetMaxLength(int length);
+    /// Takes the keyboard focus and selects all the text, also while the
+    /// window is not yet active (the focus arrives with its activation).
+    void SetFocus();
 
     TNotifyEvent OnChange;
     /// Runs for every typed character before the field handles it.

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QtGlobal>
 
 #include <cerrno>
@@ -105,15 +106,28 @@ void TPicture::LoadFromFile(const AnsiString& fileName)
 
 void TPicture::LoadFromResource(const QString& resourcePath)
 {
-    QFile file(resourcePath);
+    // On a high-density screen a built-in picture drawn at twice the size
+    // (name@2x) keeps it sharp at the same layout size.
+    QString path = resourcePath;
+    qreal ratio = 1;
+    if (qGuiApp && qGuiApp->devicePixelRatio() > 1) {
+        QString twice = resourcePath;
+        twice.insert(twice.lastIndexOf(QLatin1Char('.')), QLatin1String("@2x"));
+        if (QFile::exists(twice)) {
+            path = twice;
+            ratio = 2;
+        }
+    }
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        qFatal("Built-in picture %s is missing", qPrintable(resourcePath));
+        qFatal("Built-in picture %s is missing", qPrintable(path));
     QImage image;
     try {
         image = ReadBitmap(file.readAll());
     } catch (const Exception& error) {
-        qFatal("Built-in picture %s is broken: %s", qPrintable(resourcePath), error.what());
+        qFatal("Built-in picture %s is broken: %s", qPrintable(path), error.what());
     }
+    image.setDevicePixelRatio(ratio);
     SetImage(std::move(image));
 }
 

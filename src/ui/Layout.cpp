@@ -95,7 +95,7 @@ TForm1::TForm1()
     Panel1->OnVisibleChange = [this] {
         const bool covered = toolkit::IsControlVisible(Panel1);
         Edit1->setFocusPolicy(covered ? Qt::NoFocus : Qt::StrongFocus);
-        (covered ? static_cast<QWidget*>(Edit2) : Edit1)->setFocus();
+        (covered ? Edit2 : Edit1)->SetFocus();
     };
     Panel1->OnVisibleChange();
 

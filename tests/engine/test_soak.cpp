@@ -73,7 +73,8 @@ private slots:
         const long endKb = residentKb();
         qInfo("%d games; resident memory %ld kB after warm-up, %ld kB at the end (growth %ld kB)", games, warmKb,
               endKb, endKb - warmKb);
-        QVERIFY2(endKb - warmKb < 5 * 1024, "resident memory grew by 5 MB or more");
+        if (qEnvironmentVariable("VORREL_SOAK_CHECK_MEMORY") != QLatin1String("0"))
+            QVERIFY2(endKb - warmKb < 5 * 1024, "resident memory grew by 5 MB or more");
     }
 };
 

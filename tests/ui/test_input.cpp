@@ -136,7 +136,6 @@ private slots:
         game.recorder().clear();
         TEdit* edit = game.form()->Edit1;
         QTRY_VERIFY(edit->hasFocus());
-        edit->selectAll();
         for (const QChar ch : typed)
             QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(ch), Qt::NoModifier);
         QCOMPARE(edit->text(), field);

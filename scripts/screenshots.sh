@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Takes the README's screenshots of the real program on a virtual X server:
+# the start panel mid-animation, a game in progress with wrong letters and a
+# stage picture, and the same game at a device pixel ratio of 2.
+# Usage: scripts/screenshots.sh [build folder] [output folder]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build="${1:-$root/build}"
+out="${2:-$root/docs}"
+mkdir -p "$out"
+cmake --build "$build" --target vorrel vorrel_data -j"$(nproc)" >/dev/null
+
+shoot() {   # scale, screen size, then screenshot names
+  local scale=$1 screen=$2 panel=$3 game=$4
+  local display=:$(( 150 + RANDOM % 100 ))
+  Xvfb "$display" -screen 0 "${screen}x24" -nolisten tcp >/dev/null 2>&1 &
+  local xvfb=$!
+  export DISPLAY=$display
+  for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+  openbox >/dev/null 2>&1 &
+  local wm=$!
+  (cd "$build/data" && QT_SCALE_FACTOR=$scale PULSE_SERVER=unix:/nonexistent "$build/vorrel") &
+  local app=$!
+  local window
+  window=$(xdotool search --sync --onlyvisible --name '^Vorrel$' | head -n 1)
+  local geometry
+  geometry=$(xwininfo -id "$window" | awk '/Width:/{w=$2} /Height:/{h=$2} /Absolute upper-left X:/{x=$4} /Absolute upper-left Y:/{y=$4} END{print w"x"h"+"x"+"y}')
+  sleep 3.3   # mid-animation: the post and beam are up
+  [ -n "$panel" ] && import -window root -crop "$geometry" "$out/$panel"
+  xdotool type --delay 40 "Ans"
+  xdotool key Return
+  sleep 1
+  for letter in Q X E Y Z J W; do
+    xdotool type "$letter"
+    xdotool key Return
+    sleep 0.3
+  done
+  import -window root -crop "$geometry" "$out/$game"
+  kill "$app" "$wm" "$xvfb" 2>/dev/null || true
+  wait "$app" "$wm" "$xvfb" 2>/dev/null || true
+}
+
+shoot 1 1280x720 start-panel.png game.png
+shoot 2 2400x1400 "" game-2x.png
+echo "Screenshots written to $out"
