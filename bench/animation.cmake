@@ -2,4 +2,3 @@
 # animation runs.
 add_executable(bench_animation ${CMAKE_CURRENT_LIST_DIR}/bench_animation.cpp)
 target_compile_options(bench_animation PRIVATE ${VORREL_WARNINGS})
-set_target_properties(bench_animation PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})

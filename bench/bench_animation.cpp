@@ -83,7 +83,7 @@ int main(int argc, char** argv)
         return 1;
     }
     const double cpu = static_cast<double>(ticksAfter - ticksBefore) / static_cast<double>(sysconf(_SC_CLK_TCK));
-    std::printf("start panel idle for %.0f s: %.1f %% of one core (goal: under 5 %%)\n", wall, 100.0 * cpu / wall);
+    std::printf("start panel idle for %.0f s: %.1f %% of one core (goal: at most 2 %%)\n", wall, 100.0 * cpu / wall);
     std::printf("resident memory: %.1f MB at the start of the stretch, %.1f MB at its end (no growth expected)\n",
                 rssBefore / 1024.0, rssAfter / 1024.0);
     return 0;

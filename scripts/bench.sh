@@ -8,8 +8,9 @@ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DVORREL_BUILD_BENCH=ON 
 cmake --build "$build" -j"$(nproc)"
 
 echo "== Word-list loading"
-"$build/bench_wordlist"
-[ -x "$build/bench_bitmap" ] && { echo "== Bitmap loading"; "$build/bench_bitmap"; }
+"$build/bench/bench_wordlist"
+echo "== Bitmap loading"
+"$build/bench/bench_bitmap"
 
 export DISPLAY=:$(( 90 + RANDOM % 100 ))
 Xvfb "$DISPLAY" -screen 0 1280x720x24 -nolisten tcp >/dev/null 2>&1 &
@@ -17,6 +18,7 @@ xvfb=$!
 trap 'kill $xvfb 2>/dev/null || true' EXIT
 for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 echo "== Start-up"
-"$build/bench_startup" 10 "$build/data" "$build/vorrel" "$build/bench_minimal_window"
-[ -x "$build/bench_animation" ] && { echo "== Idle start panel"; (cd "$build/data" && "$build/bench_animation" "$build/vorrel"); }
+"$build/bench/bench_startup" 10 "$build/data" "$build/vorrel" "$build/bench/bench_minimal_window"
+echo "== Idle start panel"
+(cd "$build/data" && "$build/bench/bench_animation" "$build/vorrel" 30)
 echo "done"

@@ -1,0 +1,371 @@
+"""Plays the real game in a real window, one flow per run.
+
+    flows.py FLOW --program PATH --data DIR --artwork DIR [--build DIR]
+
+Each flow starts its own X server, window manager and game (see harness.py),
+plays as a player would, with keys and clicks, and checks what the window and
+its dialogs show. The word lists are small fixtures written here; the pictures
+and sounds are the ones the build stages. Run it under dbus-run-session.
+"""
+
+import argparse
+import configparser
+import glob
+import os
+import shlex
+import shutil
+import subprocess
+import sys
+import tempfile
+
+from harness import (
+    CLIENT_SIZE, HARD_LEVEL, NAME_FIELD, NEW_WORD_AREA, NEW_WORD_BUTTON, PLAY_AGAIN_BUTTON, QUIT_BUTTON,
+    SOUND_BOX, START_BUTTON, START_BUTTON_AREA, STAGE_AREA, TRY_BUTTON, TRY_BUTTON_AREA,
+    Failure, Session, check, check_equal, log, make_workdir, wait_until)
+
+SKIPPED = 77  # CTest's SKIP_RETURN_CODE for these tests
+
+FLOWS = {}
+
+
+def flow(function):
+    FLOWS[function.__name__] = function
+    return function
+
+
+def start_series(game, name="Ans", by="click"):
+    """Types a name into the name field, which has the focus when the window
+    first shows, and starts with the start button or Enter."""
+    game.wait_for_focus("Naam")
+    game.type(name)
+    wait_until(lambda: game.field_text("Naam") == name, "the name %r in the name field" % name)
+    if by == "click":
+        game.click(*START_BUTTON)
+    else:
+        game.key("Return")
+    game.wait_for_status("Speler:", "Speler: " + name)
+    game.wait_for_focus("Letter")
+
+
+def try_letter(game, letter, by="enter"):
+    """Types a letter into the letter field and tries it."""
+    game.wait_for_focus("Letter")
+    game.type(letter)
+    wait_until(lambda: game.field_text("Letter") == letter.upper(), "%r in the letter field" % letter.upper())
+    if by == "enter":
+        game.key("Return")
+    else:
+        game.click(*TRY_BUTTON)
+    wait_until(lambda: game.field_text("Letter") == "", "the letter field to be emptied by the try")
+
+
+def win_aap(game, name="Ans"):
+    """Wins the game of the word AAP: A by Enter, P by the try button."""
+    try_letter(game, "a")
+    game.wait_for_slots("AA_")
+    try_letter(game, "p", by="click")
+    before = game.heard()
+    game.expect_message(name + "! Je hebt gewonnen! Goedzo!")
+    game.wait_for_dialog("the announcement of the next word")
+    check_equal(game.heard()[len(before):], ["Applause.wav"], "sound between the win and the announcement")
+    check_equal(game.letter_slots(), "AAP", "the slots behind the announcement")
+    check_equal(game.status()["Gewonnen:"], "Gewonnen: 1 keer.", "games won")
+    game.expect_message("Ben je klaar voor het volgende woord %s?" % name)
+    game.wait_for_slots("___")
+
+
+@flow
+def start_with_name(game, args):
+    game.start_game()
+    check(game.start_panel_showing(), "the start panel shows when the window opens")
+    check_equal(game.client_size(), CLIENT_SIZE, "the window's client area")
+    check_equal(game.status(), {"Speler:": None, "Gewonnen:": "Gewonnen: 0 keer.",
+                                "Verloren:": "Verloren: 0 keer.", "Niveau:": None},
+                "status bar before the start")
+    check_equal(game.dialogs(), [], "dialogs when the window opens")
+    start_series(game, "Ans", by="click")
+    check(not game.start_panel_showing(), "the start hides the start panel")
+    check_equal(game.status(), {"Speler:": "Speler: Ans", "Gewonnen:": "Gewonnen: 0 keer.",
+                                "Verloren:": "Verloren: 0 keer.", "Niveau:": "Niveau: Makkelijk"},
+                "status bar after the start")
+    check_equal(game.letter_slots(), "___", "one slot per letter of AAP")
+    check_equal(game.wrong_letters(), "", "wrong letters at the start")
+    check_equal(game.heard(), ["yaho.wav"], "sounds of the start")
+    # The letter field keeps its first text until the first try.
+    check_equal(game.field_text("Letter"), "?", "the letter field's first text")
+
+
+@flow
+def win(game, args):
+    game.start_game()
+    start_series(game, "Ans", by="enter")
+    win_aap(game)
+    check_equal(game.status()["Verloren:"], "Verloren: 0 keer.", "games lost")
+    check_equal(game.wrong_letters(), "", "wrong letters of the next game")
+
+
+@flow
+def lose(game, args):
+    game.start_game()
+    start_series(game, "Ans")
+    wrong = "BCDEFGHIJK"
+    for count, letter in enumerate(wrong[:9], start=1):
+        try_letter(game, letter.lower())
+        wait_until(lambda: game.wrong_letters() == wrong[:count], "wrong letters %r" % wrong[:count])
+        if count == 1:
+            # The stage shows the first gallows picture from its file.
+            game.wait_for_picture(STAGE_AREA, os.path.join(game.workdir, "try0.bmp"), "the stage picture try0.bmp")
+    check_equal(game.letter_slots(), "___", "nothing revealed by wrong letters")
+    try_letter(game, wrong[9])
+    dialog = game.wait_for_dialog("the loss message")
+    nodes = game.snapshot()
+    check_equal(game.letter_slots(nodes), "AAP", "the word revealed behind the loss message")
+    check_equal(game.wrong_letters(nodes), wrong, "all ten wrong letters")
+    check_equal(game.status()["Verloren:"], "Verloren: 1 keer.", "games lost")
+    check_equal(dialog.text, "Helaas Ans Je hebt verloren!", "loss message")
+    check_equal(game.heard(), ["yaho.wav", "oh_no.wav"], "sounds up to the loss message")
+    game.expect_message("Helaas Ans Je hebt verloren!")
+    game.expect_message("Ben je klaar voor het volgende woord Ans?")
+    game.wait_for_slots("___")
+    check_equal(game.wrong_letters(), "", "wrong letters of the next game")
+    check_equal(game.status()["Gewonnen:"], "Gewonnen: 0 keer.", "games won")
+
+
+@flow
+def skip(game, args):
+    game.start_game()
+    start_series(game, "Ans")
+    # No try has been made in this run yet: the skip does not count as lost.
+    game.click(*NEW_WORD_BUTTON)
+    game.wait_for_dialog("the announcement after a skip")
+    check_equal(game.letter_slots(), "AAP", "the word revealed by the skip")
+    check_equal(game.status()["Verloren:"], "Verloren: 0 keer.", "a skip before any try")
+    game.expect_message("Ben je klaar voor het volgende woord Ans?")
+    game.wait_for_slots("___")
+    # After a wrong letter the skip counts the word as lost.
+    try_letter(game, "z")
+    wait_until(lambda: game.wrong_letters() == "Z", "the wrong letter Z")
+    game.click(*NEW_WORD_BUTTON)
+    game.wait_for_dialog("the announcement after the second skip")
+    check_equal(game.letter_slots(), "AAP", "the word revealed by the skip")
+    check_equal(game.status()["Verloren:"], "Verloren: 1 keer.", "a skip after a try")
+    game.expect_message("Ben je klaar voor het volgende woord Ans?")
+    game.wait_for_slots("___")
+    check_equal(game.wrong_letters(), "", "wrong letters of the next game")
+    check(game.shows_picture(NEW_WORD_AREA, os.path.join(game.workdir, "nieuwwoord1.bmp")),
+          "the new-word button shows its released picture")
+
+
+@flow
+def play_again(game, args):
+    game.start_game()
+    start_series(game, "Ans")
+    win_aap(game)
+    game.click(*PLAY_AGAIN_BUTTON)
+    game.expect_message("Ans. Je hebt 1 keer gewonnen, en 0 keer verloren")
+    wait_until(game.start_panel_showing, "the start panel")
+    check_equal(game.status(), {"Speler:": "Speler: ", "Gewonnen:": "Gewonnen: 0 keer.",
+                                "Verloren:": "Verloren: 0 keer.", "Niveau:": "Niveau: "},
+                "status bar after play again")
+    check_equal(game.field_text("Naam"), "", "the name field after play again")
+    # A second series on the hard list, with a new name and no sound.
+    game.click(*HARD_LEVEL)
+    game.click(*SOUND_BOX)
+    game.click(*NAME_FIELD)
+    heard = game.heard()
+    start_series(game, "Bo", by="enter")
+    check_equal(game.status()["Niveau:"], "Niveau: Moeilijk", "level of the second series")
+    check_equal(game.letter_slots(), "_______", "one slot per letter of OLIFANT")
+    try_letter(game, "o")
+    game.wait_for_slots("O______")
+    game.click(*QUIT_BUTTON)
+    game.expect_message("Bo. Je hebt 0 keer gewonnen, en 0 keer verloren")
+    check_equal(game.wait_for_exit(), 0, "exit code after quit")
+    check_equal(game.heard(), heard, "sounds of a series with the sound box not ticked")
+
+
+@flow
+def quit(game, args):
+    game.start_game()
+    start_series(game, "Ans")
+    win_aap(game)
+    try_letter(game, "x")
+    game.click(*NEW_WORD_BUTTON)
+    game.expect_message("Ben je klaar voor het volgende woord Ans?")
+    game.click(*QUIT_BUTTON)
+    game.wait_for_dialog("the series summary")
+    check(game.running(), "the game waits for the summary to be closed")
+    heard = game.heard()
+    check(heard and heard[-1] != "bye.wav", "no farewell before the summary is closed: %r" % heard)
+    game.expect_message("Ans. Je hebt 1 keer gewonnen, en 1 keer verloren")
+    check_equal(game.wait_for_exit(), 0, "exit code after quit")
+    check_equal(game.heard()[len(heard):], ["bye.wav"], "the farewell after the summary")
+
+
+@flow
+def close_by_frame(game, args):
+    game.start_game()
+    start_series(game, "Ans")
+    win_aap(game)
+    heard = game.heard()
+    game.close_by_frame()
+    # The program ends at once: no summary, no farewell.
+    def ended_without_dialog():
+        if not game.running():
+            return True
+        dialogs = game.dialogs()
+        check(not dialogs, "closing by the frame shows no dialog: %r" % (dialogs,))
+        return False
+    wait_until(ended_without_dialog, "the game to end")
+    check_equal(game.wait_for_exit(), 0, "exit code after closing the window")
+    check_equal(game.heard(), heard, "sounds after closing the window")
+
+
+@flow
+def double_click(game, args):
+    game.start_game()
+    start_series(game, "Ans")
+    game.wait_for_focus("Letter")
+    game.type("a")
+    wait_until(lambda: game.field_text("Letter") == "A", "A in the letter field")
+    game.click(*TRY_BUTTON, repeat=2)
+    # The first click makes the try, the second brings the notice.
+    game.expect_message("1 keer klikken is genoeg", key="Escape")
+    check_equal(game.letter_slots(), "AA_", "one try made by the double click")
+    check_equal(game.wrong_letters(), "", "wrong letters")
+    game.expect_no_dialog()
+    # The second press leaves the try button pressed.
+    game.wait_for_picture(TRY_BUTTON_AREA, os.path.join(game.workdir, "trybutton2.bmp"),
+                          "the pressed picture of the try button")
+    # A plain click still makes a try.
+    game.type("p")
+    wait_until(lambda: game.field_text("Letter") == "P", "P in the letter field")
+    game.click(*TRY_BUTTON)
+    game.expect_message("Ans! Je hebt gewonnen! Goedzo!")
+    game.expect_message("Ben je klaar voor het volgende woord Ans?")
+
+
+@flow
+def missing_files(game, args):
+    game.start_game()
+    # The built-in artwork needs no file.
+    game.wait_for_picture(START_BUTTON_AREA, os.path.join(args.artwork, "Image6.bmp"),
+                          "the built-in start button")
+    check_equal(game.dialogs(), [], "dialogs when the window opens")
+    cwd = os.path.realpath(game.workdir)
+    # A press on the start button needs its pressed picture: reported, and no
+    # click follows the release.
+    game.click(*START_BUTTON)
+    game.expect_error('Cannot open file "%s/buttonstart2.bmp". No such file or directory.' % cwd)
+    game.expect_no_dialog()
+    check(game.start_panel_showing(), "no start without the pressed picture")
+    # Enter in the name field starts without a press: it needs the released picture.
+    game.click(*NAME_FIELD)
+    game.wait_for_focus("Naam")
+    game.type("Ans")
+    game.key("Return")
+    game.expect_error('Cannot open file "%s/buttonstart1.bmp". No such file or directory.' % cwd)
+    check(game.start_panel_showing(), "no start without the released picture")
+    check_equal(game.status()["Speler:"], None, "the player panel stays empty")
+    check(game.running(), "the game keeps running")
+    game.close_by_frame(how="request")
+    check_equal(game.wait_for_exit(), 0, "exit code after closing the window")
+
+
+def installed_tree(root, kind, build_dir, program):
+    """Installs the game below `root`: with cmake --install, or by unpacking the
+    Debian package that cpack made in the build folder."""
+    if kind == "install":
+        env = dict(os.environ, DESTDIR=root)
+        subprocess.run(["cmake", "--install", build_dir], env=env, check=True,
+                       stdout=subprocess.DEVNULL, timeout=120)
+    else:
+        packages = sorted(glob.glob(os.path.join(build_dir, "vorrel_*.deb")), key=os.path.getmtime)
+        if not packages:
+            print("no Debian package in %s: build one with cpack to run this test" % build_dir)
+            sys.exit(SKIPPED)
+        if os.path.getmtime(packages[-1]) < os.path.getmtime(program):
+            print("%s is older than the program: build it again with cpack to run this test" % packages[-1])
+            sys.exit(SKIPPED)
+        subprocess.run(["dpkg-deb", "-x", packages[-1], root], check=True, timeout=120)
+
+
+def launcher(root):
+    """The program and folder of the installed launcher, below `root`."""
+    found = glob.glob(os.path.join(root, "**", "applications", "nl.vorrel.Vorrel.desktop"), recursive=True)
+    check(len(found) == 1, "one installed launcher, found %r" % found)
+    entry = configparser.ConfigParser(interpolation=None)
+    entry.optionxform = str
+    entry.read(found[0], encoding="utf-8")
+    section = entry["Desktop Entry"]
+    command = [word for word in shlex.split(section["Exec"]) if not word.startswith("%")]
+    check(len(command) == 1, "the launcher starts the program without arguments: %r" % command)
+    program = root + command[0]
+    folder = root + section["Path"]
+    check(os.path.isabs(command[0]) and os.access(program, os.X_OK),
+          "the launcher's program %s is installed" % command[0])
+    check(os.path.isabs(section["Path"]) and os.path.isdir(folder),
+          "the launcher's folder %s is installed" % section["Path"])
+    return program, folder
+
+
+def play_installed(game):
+    game.start_game()
+    check_equal(game.dialogs(), [], "dialogs when the installed game opens")
+    check_equal(game.status()["Gewonnen:"], "Gewonnen: 0 keer.", "status bar")
+    start_series(game, "Ans")
+    check(len(game.letter_slots()) > 0, "a word from the installed word list")
+    game.click(*NEW_WORD_BUTTON)
+    game.expect_message("Ben je klaar voor het volgende woord Ans?")
+    check(game.shows_picture(NEW_WORD_AREA, os.path.join(game.workdir, "nieuwwoord1.bmp")),
+          "the new-word button shows the installed picture")
+    game.click(*QUIT_BUTTON)
+    game.expect_message("Ans. Je hebt 0 keer gewonnen, en 0 keer verloren")
+    check_equal(game.wait_for_exit(), 0, "exit code after quit")
+
+
+def run_installed(kind, args):
+    root = tempfile.mkdtemp(prefix="vorrel-installed-")
+    try:
+        installed_tree(root, kind, args.build, args.program)
+        program, folder = launcher(root)
+        log("installed program %s, started in %s" % (program, folder))
+        with Session(program, folder, sound_server=args.sound_server) as game:
+            play_installed(game)
+    finally:
+        shutil.rmtree(root, ignore_errors=True)
+
+
+INSTALLED = {"installed": "install", "installed_deb": "deb"}
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("flow", choices=sorted(list(FLOWS) + list(INSTALLED)))
+    parser.add_argument("--program", required=True)
+    parser.add_argument("--data", required=True, help="the staged pictures and sounds")
+    parser.add_argument("--artwork", required=True, help="the built-in pictures")
+    parser.add_argument("--build", help="the build folder, for the installed game")
+    args = parser.parse_args()
+    args.sound_server = os.environ.get("VORREL_PULSE_SERVER") or None
+
+    if args.flow in INSTALLED:
+        run_installed(INSTALLED[args.flow], args)
+    else:
+        parent = tempfile.mkdtemp(prefix="vorrel-e2e-work-")
+        try:
+            full = args.flow != "missing_files"
+            workdir = make_workdir(parent, args.data, pictures=full, sounds=full)
+            with Session(os.path.abspath(args.program), workdir, sound_server=args.sound_server) as game:
+                FLOWS[args.flow](game, args)
+        finally:
+            shutil.rmtree(parent, ignore_errors=True)
+    log("%s passed" % args.flow)
+
+
+if __name__ == "__main__":
+    try:
+        main()
+    except Failure as failure:
+        log("FAILED: %s" % failure)
+        sys.exit(1)

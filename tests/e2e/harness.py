@@ -1,0 +1,689 @@
+"""Runs the real game on a private X server and reads it through its accessibility tree.
+
+A Session starts, in this order: an Xvfb on a free display, the openbox window
+manager (it gives the window a frame, so the window can be closed by it), the
+accessibility bus on the D-Bus session that the caller runs under
+(dbus-run-session), and the game itself in a working directory of its own.
+Input goes in through the X server's test extension with xdotool, as a player's
+would; what the game shows is read back from the accessibility tree: labels,
+status texts and message dialogs. Screenshots are taken only where the picture
+itself is what a test is about.
+
+Every wait polls with a deadline, and everything started here is stopped again,
+also when a test fails.
+"""
+
+import collections
+import os
+import select
+import shutil
+import signal
+import subprocess
+import tempfile
+import threading
+import time
+
+# The size of the game window's client area and the places of its controls,
+# in client coordinates.
+CLIENT_SIZE = (1063, 608)
+START_BUTTON = (716, 496)        # Image6 at (632, 472) 169 x 49
+NAME_FIELD = (720, 432)          # Edit2 at (624, 416) 193 x 33
+HARD_LEVEL = (640, 316)          # RadioButton2 at (632, 304)
+SOUND_BOX = (680, 552)           # CheckBox1 at (672, 544)
+TRY_BUTTON = (120, 340)          # Image2 at (16, 272), its picture 200 x 130
+NEW_WORD_BUTTON = (128, 468)     # Image1 at (0, 440) 257 x 57
+# The stage picture covers the left part of these two, up to x 760.
+PLAY_AGAIN_BUTTON = (830, 412)   # Image5 at (704, 384) 257 x 57
+QUIT_BUTTON = (830, 476)         # Image4 at (744, 448) 177 x 57
+
+TRY_BUTTON_AREA = (16, 272, 209, 137)
+NEW_WORD_AREA = (0, 440, 257, 57)
+START_BUTTON_AREA = (632, 472, 169, 49)
+STAGE_AREA = (264, 120, 497, 385)
+
+LETTER_SLOTS_TOP = 56
+WRONG_SLOTS_TOP = (208, 240)
+
+# The 22 pictures and 4 sounds the game reads from its working directory.
+PICTURE_FILES = (
+    ["trybutton1.bmp", "trybutton2.bmp", "nieuwwoord1.bmp", "nieuwwoord2.bmp",
+     "play1.bmp", "play2.bmp", "buttonquit1.bmp", "buttonquit2.bmp",
+     "buttonstart1.bmp", "buttonstart2.bmp"]
+    + ["try%d.bmp" % n for n in range(10)]
+    + ["leeg.bmp", "vorrel5.bmp"])
+SOUND_FILES = ["yaho.wav", "Applause.wav", "oh_no.wav", "bye.wav"]
+WORD_LISTS = ["makkelijkewoordjes.txt", "moeilijkewoordjes.txt"]
+
+# Generous bounds: the machine may be shared and slow; a wait ends as soon as
+# its condition holds.
+DEFAULT_TIMEOUT = float(os.environ.get("VORREL_E2E_TIMEOUT", "20"))
+POLL_INTERVAL = 0.05
+
+
+class Failure(AssertionError):
+    pass
+
+
+def wait_until(condition, what, timeout=DEFAULT_TIMEOUT):
+    """Polls `condition` until it returns a true value and returns that value.
+
+    An error inside the condition counts as "not yet" (the game does not
+    answer accessibility calls while it plays a sound); a failed check inside
+    it fails at once."""
+    deadline = time.monotonic() + timeout
+    last_error = None
+    while True:
+        try:
+            value = condition()
+            if value:
+                return value
+        except Failure:
+            raise
+        except Exception as error:  # noqa: BLE001 - see the doc string
+            last_error = error
+        if time.monotonic() > deadline:
+            detail = " (last error: %s)" % last_error if last_error else ""
+            raise Failure("timed out after %.0f s waiting for %s%s" % (timeout, what, detail))
+        time.sleep(POLL_INTERVAL)
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def check_equal(actual, expected, what):
+    if actual != expected:
+        raise Failure("%s: expected %r, got %r" % (what, expected, actual))
+
+
+def log(message):
+    print("[%7.2f] %s" % (time.monotonic() - _T0, message), flush=True)
+
+
+_T0 = time.monotonic()
+
+
+# --- Fixtures -----------------------------------------------------------------
+
+def make_workdir(parent, data_dir, easy="AAP\n", hard="OLIFANT\n", pictures=True, sounds=True):
+    """A working directory for the game: the given word lists, and copies of
+    the pictures and sounds the build stages."""
+    workdir = os.path.join(parent, "game")
+    os.makedirs(workdir)
+    for name, text in zip(WORD_LISTS, (easy, hard)):
+        with open(os.path.join(workdir, name), "wb") as file:
+            file.write(text.encode("cp1252"))
+    for name in (PICTURE_FILES if pictures else []) + (SOUND_FILES if sounds else []):
+        shutil.copyfile(os.path.join(data_dir, name), os.path.join(workdir, name))
+    return workdir
+
+
+# --- Pictures -------------------------------------------------------------------
+
+def _rgb(args):
+    return subprocess.run(args, check=True, stdout=subprocess.PIPE, timeout=30).stdout
+
+
+def picture_size(path):
+    out = subprocess.run(["identify", "-format", "%w %h", path], check=True,
+                         stdout=subprocess.PIPE, text=True, timeout=30).stdout
+    width, height = out.split()
+    return int(width), int(height)
+
+
+def picture_pixels(path, width, height):
+    """The top-left width x height pixels of a picture file, as RGB bytes."""
+    return _rgb(["convert", path, "-crop", "%dx%d+0+0" % (width, height), "+repage",
+                 "-depth", "8", "rgb:-"])
+
+
+# --- Accessibility -------------------------------------------------------------
+
+# A showing control: its role, accessible name, keyboard focus, and its place
+# in the window (for the controls the tests place).
+Node = collections.namedtuple("Node", "role name focused x y")
+
+
+class Accessibility:
+    """Reads the game's accessibility tree. Nothing is cached but the tree's
+    shape (the window's controls live as long as the window): every read asks
+    the game again, so what is read is what the game shows now."""
+
+    # Controls whose place in the window the tests look at.
+    PLACED = ("label", "text", "push button", "check box", "radio button")
+
+    def __init__(self, pid):
+        import pyatspi  # after the session's bus and display are set up
+        from gi.repository import Atspi
+        self.pyatspi = pyatspi
+        self.Atspi = Atspi
+        self.pid = pid
+        self._app = None
+        self._main = None
+        self._controls = None
+        self._places = {}
+
+    def app(self):
+        if self._app is None:
+            desktop = self.pyatspi.Registry.getDesktop(0)
+            for index in range(desktop.get_child_count()):
+                app = desktop.get_child_at_index(index)
+                if app is not None and app.get_process_id() == self.pid:
+                    app.set_cache_mask(self.Atspi.Cache.NONE)
+                    self._app = app
+                    break
+        return self._app
+
+    def _showing(self, node):
+        return node.get_state_set().contains(self.Atspi.StateType.SHOWING)
+
+    def windows(self):
+        """The showing top-level windows of the game: (name, accessible)."""
+        app = self.app()
+        if app is None:
+            return []
+        result = []
+        for index in range(app.get_child_count()):
+            window = app.get_child_at_index(index)
+            if window is not None and self._showing(window):
+                result.append((window.get_name(), window))
+        return result
+
+    def main_window(self):
+        if self._main is None:
+            for name, window in self.windows():
+                if name == "Vorrel":
+                    self._main = window
+        return self._main
+
+    def _tree(self, node):
+        """(accessible, role) of every node below `node`, depth first."""
+        result = []
+        for index in range(node.get_child_count()):
+            child = node.get_child_at_index(index)
+            if child is not None:
+                result.append((child, child.get_role_name()))
+                result.extend(self._tree(child))
+        return result
+
+    def _index(self):
+        window = self.main_window()
+        if window is None:
+            raise Failure("the main window is not showing")
+        if self._controls is None:
+            self._controls = self._tree(window)
+        return window, self._controls
+
+    def controls(self, roles=None):
+        """The showing controls of the main window, optionally of some roles only."""
+        window, controls = self._index()
+        result = []
+        for node, role in controls:
+            if roles is not None and role not in roles:
+                continue
+            states = node.get_state_set()
+            if not states.contains(self.Atspi.StateType.SHOWING):
+                continue
+            x = y = None
+            if role in self.PLACED:
+                x, y = self._place(window, node)
+            result.append(Node(role, node.get_name(), states.contains(self.Atspi.StateType.FOCUSED), x, y))
+        return result
+
+    def _place(self, window, node):
+        # Controls never move within the window; ask once, while showing.
+        key = node.path
+        if key not in self._places:
+            origin = window.get_extents(self.Atspi.CoordType.SCREEN)
+            extents = node.get_extents(self.Atspi.CoordType.SCREEN)
+            self._places[key] = (extents.x - origin.x, extents.y - origin.y)
+        return self._places[key]
+
+    def field_text(self, name):
+        """The text held by the edit field with the given accessible name."""
+        for node, role in self._index()[1]:
+            if role == "text" and node.get_name() == name:
+                text = node.get_text_iface()
+                return text.get_text(0, text.get_character_count())
+        return None
+
+    def dialog_nodes(self, window):
+        """The showing nodes of a dialog."""
+        return [Node(role, node.get_name(), False, None, None)
+                for node, role in self._tree(window) if self._showing(node)]
+
+
+class Dialog(collections.namedtuple("Dialog", "caption text has_icon buttons")):
+    """A message dialog or error report as the player sees it."""
+
+
+# --- Sounds ----------------------------------------------------------------------
+
+class SoundWatch:
+    """Notes every sound one process starts on the sound server, by file name.
+
+    The server reports each new stream; the stream's properties name the
+    program that plays it and the file it plays."""
+
+    def __init__(self, server, env):
+        self.server = server
+        self.env = dict(env, PULSE_SERVER=server)
+        self.pid = None
+        self._heard = []
+        self._lock = threading.Lock()
+        self._subscriber = subprocess.Popen(
+            ["pactl", "subscribe"], env=self.env, stdin=subprocess.DEVNULL,
+            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True, start_new_session=True)
+        self._thread = threading.Thread(target=self._watch, daemon=True)
+        self._thread.start()
+        # The subscription holds once the server lists us as a client.
+        wait_until(lambda: "pactl" in self._pactl("list", "short", "clients"), "the sound server")
+
+    def _pactl(self, *args):
+        return subprocess.run(["pactl"] + list(args), env=self.env, stdout=subprocess.PIPE,
+                              stderr=subprocess.DEVNULL, text=True, timeout=30).stdout
+
+    def _watch(self):
+        pattern = "Event 'new' on sink-input #"
+        for line in self._subscriber.stdout:
+            if pattern in line:
+                self._note(line.split("#", 1)[1].strip())
+
+    def _note(self, index):
+        for block in self._pactl("list", "sink-inputs").split("Sink Input #")[1:]:
+            if block.split("\n", 1)[0].strip() != index:
+                continue
+            properties = dict(
+                (key.strip(), value.strip().strip('"'))
+                for key, _, value in (line.partition(" = ") for line in block.splitlines()) if value)
+            if self.pid is not None and properties.get("application.process.id") == str(self.pid):
+                with self._lock:
+                    self._heard.append(os.path.basename(properties.get("media.filename", "?")))
+
+    def heard(self):
+        """The files played so far, in order."""
+        with self._lock:
+            return list(self._heard)
+
+    def stop(self):
+        _stop(self._subscriber)
+
+
+# --- The session ------------------------------------------------------------------
+
+class Session:
+    """An X server with a window manager, the accessibility bus and the game."""
+
+    def __init__(self, program, workdir, sound_server=None, name="game"):
+        self.program = program
+        self.workdir = workdir
+        self.sound_server = sound_server
+        self.sounds = None
+        self.name = name
+        tools = ["Xvfb", "openbox", "xdotool", "xprop", "wmctrl", "dbus-send", "import", "convert",
+                 "identify"]
+        missing = [tool for tool in tools + (["pactl"] if sound_server else [])
+                   if shutil.which(tool) is None]
+        check(not missing, "missing tools: %s (scripts/install-deps.sh installs them)" % " ".join(missing))
+        self.processes = []  # (label, Popen), stopped in reverse order
+        self.scratch = tempfile.mkdtemp(prefix="vorrel-e2e-")
+        self.env = None
+        self.game = None
+        self.window = None
+        self.a11y = None
+
+    # Setup and teardown
+
+    def __enter__(self):
+        try:
+            self._start_display()
+            self._start_window_manager()
+            self._start_accessibility_bus()
+        except BaseException:
+            self.close()
+            raise
+        return self
+
+    def __exit__(self, kind, value, traceback):
+        if kind is not None:
+            self._dump_logs()
+        self.close()
+        return False
+
+    def close(self):
+        if self.sounds is not None:
+            self.sounds.stop()
+        for label, process in reversed(self.processes):
+            _stop(process)
+        self.processes.clear()
+        shutil.rmtree(self.scratch, ignore_errors=True)
+
+    def _spawn(self, label, args, **kwargs):
+        logfile = open(os.path.join(self.scratch, label + ".log"), "wb")
+        process = subprocess.Popen(args, stdin=subprocess.DEVNULL, stdout=logfile,
+                                   stderr=subprocess.STDOUT, env=kwargs.pop("env", self.env),
+                                   start_new_session=True, **kwargs)
+        logfile.close()
+        self.processes.append((label, process))
+        return process
+
+    def _dump_logs(self):
+        for label, _ in self.processes:
+            path = os.path.join(self.scratch, label + ".log")
+            try:
+                with open(path, "rb") as file:
+                    text = file.read().decode("utf-8", "replace").strip()
+            except OSError:
+                continue
+            if text:
+                print("--- %s log ---\n%s" % (label, text[-4000:]), flush=True)
+
+    def _base_env(self):
+        env = dict(os.environ)
+        # Nothing of an outer desktop may leak in.
+        for key in ("DISPLAY", "WAYLAND_DISPLAY", "AT_SPI_BUS_ADDRESS", "XAUTHORITY", "PULSE_SERVER",
+                    "QT_QPA_PLATFORM", "SESSION_MANAGER", "XDG_SESSION_TYPE"):
+            env.pop(key, None)
+        home = os.path.join(self.scratch, "home")
+        runtime = os.path.join(self.scratch, "runtime")
+        os.makedirs(home)
+        os.makedirs(runtime, mode=0o700)
+        env.update(HOME=home, XDG_RUNTIME_DIR=runtime,
+                   XDG_CONFIG_HOME=os.path.join(home, ".config"),
+                   XDG_CACHE_HOME=os.path.join(home, ".cache"),
+                   XDG_DATA_HOME=os.path.join(home, ".local", "share"),
+                   LC_ALL="C.UTF-8", LANG="C.UTF-8")
+        return env
+
+    def _start_display(self):
+        if not os.environ.get("DBUS_SESSION_BUS_ADDRESS"):
+            raise Failure("no D-Bus session: run this under dbus-run-session")
+        self.env = self._base_env()
+        read_end, write_end = os.pipe()
+        try:
+            self._spawn("xvfb", ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
+                                 "-dpi", "96", "-nolisten", "tcp", "-noreset"],
+                        pass_fds=(write_end,))
+            os.close(write_end)
+            write_end = None
+            number = b""
+            deadline = time.monotonic() + DEFAULT_TIMEOUT
+            while not number.endswith(b"\n"):
+                left = deadline - time.monotonic()
+                ready, _, _ = select.select([read_end], [], [], max(left, 0))
+                if not ready:
+                    raise Failure("Xvfb did not report its display")
+                chunk = os.read(read_end, 16)
+                if not chunk:
+                    raise Failure("Xvfb ended before it reported its display")
+                number += chunk
+        finally:
+            os.close(read_end)
+            if write_end is not None:
+                os.close(write_end)
+        self.env["DISPLAY"] = ":" + number.decode().strip()
+        log("X server on display %s" % self.env["DISPLAY"])
+
+    def _start_window_manager(self):
+        self._spawn("openbox", ["openbox", "--sm-disable"])
+        # A window manager announces itself on the root window.
+        wait_until(lambda: "window id #" in self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"]),
+                   "the window manager")
+
+    def _start_accessibility_bus(self):
+        # Started here rather than by D-Bus activation, so that it runs with
+        # this session's display and environment.
+        launcher = shutil.which("at-spi-bus-launcher") or "/usr/libexec/at-spi-bus-launcher"
+        self._spawn("at-spi", [launcher, "--launch-immediately"])
+        wait_until(lambda: "boolean true" in self.run(
+            ["dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
+             "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner", "string:org.a11y.Bus"]),
+            "the accessibility bus launcher")
+        wait_until(lambda: "unix:" in self.run(
+            ["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus",
+             "/org/a11y/bus", "org.a11y.Bus.GetAddress"]), "the accessibility bus")
+        os.environ.pop("AT_SPI_BUS_ADDRESS", None)
+        os.environ["DISPLAY"] = self.env["DISPLAY"]
+
+    def run(self, args, check=False):
+        result = subprocess.run(args, env=self.env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                                timeout=30, text=True)
+        if check and result.returncode != 0:
+            raise Failure("%s failed: %s" % (" ".join(args), result.stdout))
+        return result.stdout
+
+    # The game
+
+    def start_game(self):
+        env = dict(self.env)
+        env.update(QT_QPA_PLATFORM="xcb", QT_ACCESSIBILITY="1", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+        if self.sound_server:
+            env["PULSE_SERVER"] = self.sound_server
+            self.sounds = SoundWatch(self.sound_server, self.env)
+        self.game = self._spawn(self.name, [self.program], cwd=self.workdir, env=env)
+        if self.sounds is not None:
+            self.sounds.pid = self.game.pid
+        self.a11y = Accessibility(self.game.pid)
+        self.window = wait_until(self._find_window, "the game window")
+        wait_until(self.a11y.app, "the game in the accessibility tree")
+        wait_until(lambda: self.main_window() is not None, "the main window in the accessibility tree")
+        log("game window %s" % self.window)
+        return self
+
+    def _find_window(self):
+        ids = [window for window, name in self._x_windows() if name == "Vorrel"]
+        return ids[0] if len(ids) == 1 else None
+
+    def _x_windows(self):
+        """The game's mapped X windows with their titles (xdotool's own name
+        search ignores case, and the caption of the main window differs from
+        the dialogs' only in case)."""
+        result = []
+        for window in self.run(["xdotool", "search", "--onlyvisible", "--pid", str(self.game.pid)]).split():
+            if window.isdigit():
+                result.append((window, self.run(["xdotool", "getwindowname", window]).rstrip("\n")))
+        return result
+
+    def client_size(self):
+        out = self.run(["xdotool", "getwindowgeometry", "--shell", self.window], check=True)
+        values = dict(line.split("=", 1) for line in out.split())
+        return int(values["WIDTH"]), int(values["HEIGHT"])
+
+    def running(self):
+        return self.game is not None and self.game.poll() is None
+
+    def wait_for_exit(self, timeout=DEFAULT_TIMEOUT):
+        try:
+            return self.game.wait(timeout)
+        except subprocess.TimeoutExpired:
+            raise Failure("the game did not end within %.0f s" % timeout)
+
+    # Reading what the game shows and plays
+
+    def heard(self):
+        """The sound files the game has played so far, in order."""
+        if self.sounds is None:
+            raise Failure("no sound server: set VORREL_PULSE_SERVER")
+        return self.sounds.heard()
+
+    def main_window(self):
+        return self.a11y.main_window()
+
+    def snapshot(self, roles=None):
+        """The showing controls of the main window."""
+        return self.a11y.controls(roles)
+
+    def dialogs(self):
+        """The message dialogs and error reports showing now."""
+        result = []
+        for name, window in self.a11y.windows():
+            if name != "Vorrel":
+                nodes = self.a11y.dialog_nodes(window)
+                texts = [n.name for n in nodes if n.role == "label" and n.name]
+                # The error report's icon is a label showing a picture, no text.
+                icons = [n for n in nodes if n.role in ("icon", "image")
+                         or (n.role == "label" and not n.name)]
+                buttons = [n.name for n in nodes if n.role == "push button"]
+                result.append(Dialog(name, "\n".join(texts), bool(icons), buttons))
+        return result
+
+    def status(self):
+        """The four status-bar texts, by what they start with."""
+        labels = [n.name for n in self.snapshot(("label",))]
+        result = {}
+        for prefix in ("Speler:", "Gewonnen:", "Verloren:", "Niveau:"):
+            found = [text for text in labels if text.startswith(prefix)]
+            result[prefix] = found[0] if len(found) == 1 else found or None
+        return result
+
+    def letter_slots(self, nodes=None):
+        """The captions of the showing letter slots, left to right."""
+        nodes = self.snapshot(("label",)) if nodes is None else nodes
+        slots = sorted((n.x, n.name) for n in nodes
+                       if n.role == "label" and n.y == LETTER_SLOTS_TOP and n.x >= 240)
+        return "".join(name for _, name in slots)
+
+    def wrong_letters(self, nodes=None):
+        """The captions of the showing wrong-letter slots, in order."""
+        nodes = self.snapshot(("label",)) if nodes is None else nodes
+        slots = sorted((n.y, n.x, n.name) for n in nodes
+                       if n.role == "label" and n.y in WRONG_SLOTS_TOP and n.x >= 760)
+        return "".join(name for _, _, name in slots)
+
+    def start_panel_showing(self):
+        return any(n.name == "Start" for n in self.snapshot(("push button",)))
+
+    def focused(self):
+        """The accessible name of the focused control of the main window."""
+        names = [n.name for n in self.snapshot(("text",)) if n.focused]
+        return names[0] if names else None
+
+    def field_text(self, name):
+        return self.a11y.field_text(name)
+
+    # Waiting for what the game shows
+
+    def wait_for_dialog(self, what="a dialog", timeout=DEFAULT_TIMEOUT):
+        def one_dialog():
+            dialogs = self.dialogs()
+            if len(dialogs) > 1:
+                raise Failure("more than one dialog: %r" % (dialogs,))
+            return dialogs[0] if dialogs else None
+        dialog = wait_until(one_dialog, what, timeout)
+        log("dialog %r: %r" % (dialog.caption, dialog.text))
+        return dialog
+
+    def close_dialog(self, key="Return"):
+        """Closes the showing dialog with a key and waits until it is gone (the
+        next one may follow at once)."""
+        dialog = wait_until(self._active_dialog, "the dialog to take the keyboard")
+        self.key(key)
+        wait_until(lambda: dialog not in self._dialog_windows(), "the dialog to close")
+
+    def _dialog_windows(self):
+        return [window for window, name in self._x_windows() if name == "vorrel"]
+
+    def _active_dialog(self):
+        focused = self.run(["xdotool", "getwindowfocus"]).strip()
+        return focused if focused in self._dialog_windows() else None
+
+    def expect_message(self, text, key="Return"):
+        """Waits for a message dialog with exactly this text, then closes it."""
+        dialog = self.wait_for_dialog("the message %r" % text)
+        check_equal(dialog.text, text, "message text")
+        check_equal(dialog.caption, "vorrel", "message caption")
+        check(not dialog.has_icon, "a message dialog shows no icon: %r" % (dialog,))
+        check_equal(dialog.buttons, ["OK"], "message dialog buttons")
+        self.close_dialog(key)
+        return dialog
+
+    def expect_error(self, text, key="Return"):
+        """Waits for an error report with exactly this text, then closes it."""
+        dialog = self.wait_for_dialog("the error report %r" % text)
+        check_equal(dialog.text, text, "error report text")
+        check_equal(dialog.caption, "vorrel", "error report caption")
+        check(dialog.has_icon, "an error report shows its icon: %r" % (dialog,))
+        check_equal(dialog.buttons, ["OK"], "error report buttons")
+        self.close_dialog(key)
+        return dialog
+
+    def expect_no_dialog(self, settle=0.8):
+        """Checks that no dialog comes up within a short while."""
+        deadline = time.monotonic() + settle
+        while time.monotonic() < deadline:
+            dialogs = self.dialogs()
+            check(not dialogs, "unexpected dialog: %r" % (dialogs,))
+            time.sleep(POLL_INTERVAL)
+
+    def wait_for_status(self, prefix, text):
+        return wait_until(lambda: self.status()[prefix] == text, "status %r" % text)
+
+    def wait_for_slots(self, text):
+        return wait_until(lambda: self.letter_slots() == text, "letter slots %r" % text)
+
+    def wait_for_focus(self, name):
+        return wait_until(lambda: self.focused() == name and self._main_active(),
+                          "the focus on %r" % name)
+
+    def _main_active(self):
+        return self.run(["xdotool", "getwindowfocus"]).strip() == self.window
+
+    # Input
+
+    def click(self, x, y, repeat=1):
+        args = ["xdotool", "mousemove", "--window", self.window, str(x), str(y), "click"]
+        if repeat > 1:
+            args += ["--repeat", str(repeat), "--delay", "60"]
+        self.run(args + ["1"], check=True)
+
+    def key(self, *keys):
+        self.run(["xdotool", "key", "--clearmodifiers"] + list(keys), check=True)
+
+    def type(self, text):
+        self.run(["xdotool", "type", "--delay", "20", text], check=True)
+
+    def close_by_frame(self, how="key"):
+        """Closes the main window through the window manager, as its frame's
+        close box or the system's close key would: the manager asks the window
+        to close (WM_DELETE_WINDOW)."""
+        if how == "key":
+            wait_until(self._main_active, "the main window to be active")
+            self.key("alt+F4")
+        else:
+            self.run(["wmctrl", "-i", "-c", self.window], check=True)
+
+    # Pictures
+
+    def screenshot(self, area):
+        """The pixels of an area of the client area, as RGB bytes."""
+        x, y, width, height = area
+        return _rgb(["import", "-silent", "-window", self.window, "-crop",
+                     "%dx%d+%d+%d" % (width, height, x, y), "+repage", "-depth", "8", "rgb:-"])
+
+    def shows_picture(self, area, path):
+        """True when the area shows the picture file from its top-left corner,
+        cut at the area's edges."""
+        width, height = picture_size(path)
+        width, height = min(width, area[2]), min(height, area[3])
+        return self.screenshot((area[0], area[1], width, height)) == picture_pixels(path, width, height)
+
+    def wait_for_picture(self, area, path, what):
+        return wait_until(lambda: self.shows_picture(area, path), what)
+
+
+def _stop(process):
+    if process.poll() is not None:
+        return
+    try:
+        os.killpg(process.pid, signal.SIGTERM)
+    except ProcessLookupError:
+        return
+    try:
+        process.wait(3)
+    except subprocess.TimeoutExpired:
+        try:
+            os.killpg(process.pid, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
+        process.wait(3)
