@@ -4,6 +4,7 @@
 //
 // Usage: bench_animation PROGRAM [SECONDS]
 
+#include "ResidentMemory.h"
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -37,21 +38,6 @@ long CpuTicks(pid_t pid)
             stime = std::atol(field.c_str());
     }
     return utime + stime;
-}
-
-long ResidentKb(pid_t pid)
-{
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    std::string key;
-    long value = -1;
-    while (status >> key) {
-        if (key == "VmRSS:") {
-            status >> value;
-            break;
-        }
-        status.ignore(4096, '\n');
-    }
-    return value;
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 //
 // Usage: bench_startup RUNS WORKDIR PROGRAM YARDSTICK
 
+#include "ResidentMemory.h"
 #include <X11/Xlib.h>
 
 #include <algorithm>
@@ -11,7 +12,6 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
@@ -24,21 +24,6 @@ struct Sample {
     double seconds;
     long rssKb;
 };
-
-long residentKb(pid_t pid)
-{
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    std::string key;
-    long value = -1;
-    while (status >> key) {
-        if (key == "VmRSS:") {
-            status >> value;
-            break;
-        }
-        status.ignore(4096, '\n');
-    }
-    return value;
-}
 
 Sample measure(Display* display, const char* program, const char* workdir)
 {
@@ -59,7 +44,7 @@ Sample measure(Display* display, const char* program, const char* workdir)
             seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
     std::this_thread::sleep_for(std::chrono::seconds(1));
-    const long rss = residentKb(child);
+    const long rss = ResidentKb(child);
     kill(child, SIGTERM);
     waitpid(child, nullptr, 0);
     return {seconds, rss};

@@ -2,30 +2,11 @@
 // tries. Resident memory must stay flat once the first games have warmed up.
 
 #include "GameFixture.h"
+#include "ResidentMemory.h"
 
 #include <QTest>
 
-#include <fstream>
 #include <random>
-
-namespace {
-
-long residentKb()
-{
-    std::ifstream status("/proc/self/status");
-    std::string key;
-    long value = -1;
-    while (status >> key) {
-        if (key == "VmRSS:") {
-            status >> value;
-            break;
-        }
-        status.ignore(4096, '\n');
-    }
-    return value;
-}
-
-} // namespace
 
 class TestSoak : public QObject {
     Q_OBJECT
@@ -65,12 +46,12 @@ private slots:
             // Each action is one event of the real program: let the loop run between them.
             QCoreApplication::processEvents();
             if (played >= games / 10 && warmKb == 0) {
-                warmKb = residentKb();
+                warmKb = ResidentKb();
             }
         }
         QVERIFY(game.recorder().errors().isEmpty());
         QCoreApplication::processEvents();
-        const long endKb = residentKb();
+        const long endKb = ResidentKb();
         qInfo("%d games; resident memory %ld kB after warm-up, %ld kB at the end (growth %ld kB)", games, warmKb,
               endKb, endKb - warmKb);
         if (qEnvironmentVariable("VORREL_SOAK_CHECK_MEMORY") != QLatin1String("0"))
