@@ -5,6 +5,7 @@
 // Usage: bench_animation PROGRAM [SECONDS]
 
 #include "ResidentMemory.h"
+
 #include <chrono>
 #include <csignal>
 #include <cstdio>
