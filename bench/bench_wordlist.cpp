@@ -62,9 +62,9 @@ int main(int argc, char** argv)
         t0 = std::chrono::steady_clock::now();
         toolkit::TextFile file;
         file.Reset(path);
-        std::vector<AnsiString> words;
+        WordArray words;
         std::int32_t count = 0;
-        std::vector<std::int32_t> playable;
+        std::int32_t playable = 0;
         ReadWordList(file, words, count, playable);
         file.Close();
         loaded.push_back(seconds(std::chrono::steady_clock::now() - t0));

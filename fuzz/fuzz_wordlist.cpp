@@ -30,9 +30,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::fwrite(data, 1, size, file);
     std::fclose(file);
 
-    std::vector<AnsiString> words{"stale"};
+    WordArray words;
     std::int32_t count = -1;
-    std::vector<std::int32_t> playable{-1};
+    std::int32_t playable = -1;
     try {
         toolkit::TextFile list;
         list.Reset(path);
@@ -41,19 +41,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const toolkit::EInOutError&) {
         return 0;
     }
-    if (count != static_cast<std::int32_t>(words.size()))
+    if (count != words.Count())
         std::abort();
     std::size_t bytes = 0;
-    for (const AnsiString& word : words) {
-        if (word.find('\n') != AnsiString::npos || word.find('\r') != AnsiString::npos
-            || word.find('\x1a') != AnsiString::npos)
+    std::int32_t shortWords = 0;
+    for (std::int32_t i = 0; i < count; ++i) {
+        const std::string_view word = words[i];
+        if (word.find_first_of("\n\r\x1a") != std::string_view::npos)
             std::abort();
         bytes += word.size();
+        shortWords += word.size() <= MaxWordLength;
     }
-    if (bytes > size)
+    if (bytes > size || shortWords != playable)
         std::abort();
-    for (std::int32_t index : playable)
-        if (index < 0 || index >= count || words[static_cast<std::size_t>(index)].size() > MaxWordLength)
-            std::abort();
     return 0;
 }

@@ -15,8 +15,8 @@ TmakkelijkeWoordjes EasyWords;
 std::int32_t EasyCount = 0;
 TmoeilijkeWoordjes HardWords;
 std::int32_t HardCount = 0;
-std::vector<std::int32_t> EasyPlayable;
-std::vector<std::int32_t> HardPlayable;
+std::int32_t EasyPlayable = 0;
+std::int32_t HardPlayable = 0;
 
 AnsiString CurrentWord;
 std::int32_t WordLength = 0;
@@ -36,12 +36,11 @@ bool LossCounted = false;
 
 void ResetGameState()
 {
-    EasyWords = {};
+    EasyWords.Clear();
     EasyCount = 0;
-    HardWords = {};
+    HardWords.Clear();
     HardCount = 0;
-    EasyPlayable.clear();
-    HardPlayable.clear();
+    EasyPlayable = HardPlayable = 0;
     CurrentWord.clear();
     WordLength = 0;
     WordCopy.clear();

@@ -105,19 +105,19 @@ extern TForm1* Form1;
 // --- Word lists: one entry per line of their file, stored exactly as read ----
 
 /// The easy list; a type of its own, of the same shape as the hard list.
-struct TmakkelijkeWoordjes : std::vector<AnsiString> {};
+struct TmakkelijkeWoordjes : WordArray {};
 /// The hard list.
-struct TmoeilijkeWoordjes : std::vector<AnsiString> {};
+struct TmoeilijkeWoordjes : WordArray {};
 
 extern TmakkelijkeWoordjes EasyWords;
 extern std::int32_t EasyCount;
 extern TmoeilijkeWoordjes HardWords;
 extern std::int32_t HardCount;
 
-/// Indices of the entries that can be played (at most MaxWordLength
-/// characters), in list order; a word is drawn among these only.
-extern std::vector<std::int32_t> EasyPlayable;
-extern std::vector<std::int32_t> HardPlayable;
+/// How many entries can be played (at most MaxWordLength characters); a
+/// word is drawn among these only.
+extern std::int32_t EasyPlayable;
+extern std::int32_t HardPlayable;
 
 // --- The current game and the series -----------------------------------------
 

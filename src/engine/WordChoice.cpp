@@ -26,13 +26,17 @@ void PickWord()
     HitCount = 0;
     LossCounted = false;
     const bool easy = Level == 1;
-    const std::vector<std::int32_t>& playable = easy ? EasyPlayable : HardPlayable;
-    if (playable.empty()) {
+    const WordArray& words = easy ? static_cast<const WordArray&>(EasyWords) : HardWords;
+    if ((easy ? EasyPlayable : HardPlayable) == 0) {
         ReportNoPlayableWord(easy ? EasyWordsFile : HardWordsFile);
         return;
     }
-    const std::int32_t entry = playable[static_cast<std::size_t>(toolkit::Random(static_cast<std::int32_t>(playable.size())))];
-    CurrentWord = easy ? EasyWords[static_cast<std::size_t>(entry)] : HardWords[static_cast<std::size_t>(entry)];
+    // Drawing again until a playable entry comes up draws uniformly among them.
+    std::string_view word;
+    do
+        word = words[toolkit::Random(words.Count())];
+    while (static_cast<std::int32_t>(word.size()) > MaxWordLength);
+    CurrentWord = word;
     WordLength = static_cast<std::int32_t>(CurrentWord.size());
     for (std::int32_t i = 1; i <= WordLength; ++i)
         WordSlots[i - 1]->show();

@@ -59,6 +59,7 @@ void TextFile::Reset(const AnsiString& fileName)
         fail(error);
     }
     fd_ = fd;
+    size_ = static_cast<std::size_t>(info.st_size);
     buffer_.resize(kBufferSize);
     pos_ = end_ = 0;
     atFileEnd_ = dataEnded_ = false;
@@ -95,14 +96,20 @@ bool TextFile::Eof()
 
 AnsiString TextFile::ReadLn()
 {
+    AnsiString line;
+    ReadLn(line);
+    return line;
+}
+
+void TextFile::ReadLn(AnsiString& line)
+{
     if (fd_ < 0)
         fail(EBADF);
-    AnsiString line;
     if (dataEnded_)
-        return line;
+        return;
     for (;;) {
         if (pos_ == end_ && !fill())
-            return line;
+            return;
         const char* start = buffer_.data() + pos_;
         const char* stop = buffer_.data() + end_;
         const char* p = start;
@@ -114,10 +121,10 @@ AnsiString TextFile::ReadLn()
             continue;
         ++pos_;
         if (*p == '\n')
-            return line;
+            return;
         if (*p == kCtrlZ) {
             dataEnded_ = true;
-            return line;
+            return;
         }
         // A CR: dropped, whether it ends the line (before LF) or stands alone.
     }

@@ -27,6 +27,10 @@ public:
     bool Eof();
     /// Reads the next line without its line end and skips past the line end.
     AnsiString ReadLn();
+    /// The same, appending the line to `text`.
+    void ReadLn(AnsiString& text);
+    /// The open file's size in bytes.
+    std::size_t Size() const { return size_; }
     void Close();
 
     /// The message for a system error code, as the player reads it.
@@ -42,6 +46,7 @@ private:
     std::size_t end_ = 0;
     bool atFileEnd_ = false;
     bool dataEnded_ = false;
+    std::size_t size_ = 0;
 };
 
 } // namespace toolkit

@@ -102,19 +102,28 @@ private slots:
         QVERIFY(readAll("long.txt") == expected);
     }
 
+    // Loading replaces what the list held; entries stay as read, and only
+    // those of at most 24 characters count as playable.
     void readWordListFillsCountAndPlayable()
     {
+        WordArray words;
+        std::int32_t count = 0;
+        std::int32_t playable = 0;
+        write("old.txt", "OUD\nOUDER\n");
+        TextFile old;
+        old.Reset("old.txt");
+        ReadWordList(old, words, count, playable);
+
         write("words.txt", "AAP\n" + QByteArray(24, 'B') + "\n" + QByteArray(25, 'C') + "\n\n");
         TextFile file;
         file.Reset("words.txt");
-        std::vector<std::string> words{"OLD"};
-        std::int32_t count = 7;
-        std::vector<std::int32_t> playable{9};
         ReadWordList(file, words, count, playable);
         QCOMPARE(count, 4);
-        QCOMPARE(words.size(), std::size_t(4));
-        QCOMPARE(words[2], std::string(25, 'C'));
-        QCOMPARE(playable, (std::vector<std::int32_t>{0, 1, 3}));
+        QCOMPARE(words.Count(), 4);
+        QCOMPARE(words[0], std::string_view("AAP"));
+        QCOMPARE(words[2], std::string_view(std::string(25, 'C')));
+        QCOMPARE(words[3], std::string_view());
+        QCOMPARE(playable, 3);
     }
 
     void openErrors_data()
