@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -38,6 +39,14 @@ Sample measure(Display* display, const char* program, const char* workdir)
     }
     double seconds = -1;
     while (seconds < 0) {
+        if (!XPending(display)) {
+            if (waitpid(child, nullptr, WNOHANG) == child) {
+                std::fprintf(stderr, "%s ended before it showed a window\n", program);
+                std::exit(1);
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+            continue;
+        }
         XEvent event;
         XNextEvent(display, &event);
         if (event.type == MapNotify)
@@ -68,16 +77,22 @@ int main(int argc, char** argv)
         return 2;
     }
     const int runs = std::atoi(argv[1]);
+    // The programs run in WORKDIR: name them by absolute path.
+    char game[PATH_MAX], yardstickProgram[PATH_MAX];
+    if (!realpath(argv[3], game) || !realpath(argv[4], yardstickProgram)) {
+        std::fprintf(stderr, "program not found\n");
+        return 2;
+    }
     Display* display = XOpenDisplay(nullptr);
     if (!display)
         return 2;
     XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
-    std::vector<Sample> game, yardstick;
+    std::vector<Sample> gameSamples, yardstick;
     for (int i = 0; i < runs; ++i) {
-        game.push_back(measure(display, argv[3], argv[2]));
-        yardstick.push_back(measure(display, argv[4], argv[2]));
+        gameSamples.push_back(measure(display, game, argv[2]));
+        yardstick.push_back(measure(display, yardstickProgram, argv[2]));
     }
-    const Sample g = median(game), y = median(yardstick);
+    const Sample g = median(gameSamples), y = median(yardstick);
     std::printf("start to window mapped: game %.0f ms, minimal Qt program %.0f ms, ratio %.2fx (goal: at most 1.5x)\n",
                 g.seconds * 1000, y.seconds * 1000, g.seconds / y.seconds);
     std::printf("resident memory after start: game %.1f MB (goal: under 60 MB), minimal Qt program %.1f MB\n",
