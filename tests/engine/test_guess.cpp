@@ -138,8 +138,7 @@ private slots:
     {
         GameFixture game("AAP\n", "OLIFANT\n");
         game.start("Ans");
-        for (const char* letter : {"B", "C", "D", "E", "F", "G", "H", "I", "J"})
-            game.tryCharacter(letter);
+        game.tryEach("BCDEFGHIJ");
         QStringList seen;
         game.recorder().onMessage = [&](const QString& text) {
             if (text.startsWith("Helaas"))
@@ -186,8 +185,7 @@ private slots:
         game.start("");
         for (const char* ch : {"", "7", "7", "A", "P"})
             game.tryCharacter(ch);
-        for (const char* ch : {"B", "C", "D", "E", "F", "G", "H", "I", "J", "K"})
-            game.tryCharacter(ch);
+        game.tryEach("BCDEFGHIJK");
         QCOMPARE(game.recorder().messages(),
                  (QStringList{", voer wel een letter in!", ", voer een Letter in!",
                               " ,kies een andere letter, deze heb je al gebruikt!", "! Je hebt gewonnen! Goedzo!",
@@ -201,8 +199,7 @@ private slots:
         GameFixture game("AAP\n", "OLIFANT\n");
         game.start("Ans");
         GameFixture::removeFile("try4.bmp");
-        for (const char* ch : {"B", "C", "D", "E"})
-            game.tryCharacter(ch);
+        game.tryEach("BCDE");
         game.recorder().clear();
         game.tryCharacter("F");
         QCOMPARE(game.recorder().log,
@@ -233,8 +230,7 @@ private slots:
         GameFixture game("AAP\n", "OLIFANT\n");
         game.start("Ans");
         GameFixture::removeFile("try9.bmp");
-        for (const char* ch : {"B", "C", "D", "E", "F", "G", "H", "I", "J", "K"})
-            game.tryCharacter(ch);
+        game.tryEach("BCDEFGHIJK");
         QCOMPARE(WrongCount, 10);
         QCOMPARE(GamesLost, 0);
         game.recorder().clear();
@@ -253,8 +249,7 @@ private slots:
         GameFixture game("AAP\n", "OLIFANT\n");
         game.start("Ans");
         GameFixture::removeFile("leeg.bmp");
-        for (const char* ch : {"B", "C", "D", "E", "F", "G", "H", "I", "J", "K"})
-            game.tryCharacter(ch);
+        game.tryEach("BCDEFGHIJK");
         QCOMPARE(GamesLost, 1);
         QCOMPARE(game.recorder().errors().size(), 1);
         QVERIFY(game.recorder().messages().last().startsWith("Helaas"));

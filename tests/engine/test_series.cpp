@@ -126,8 +126,7 @@ private slots:
         GameFixture game("AAP\n", "OLIFANT\n");
         game.start("Ans");
         GameFixture::removeFile("try9.bmp");
-        for (const char* ch : {"B", "C", "D", "E", "F", "G", "H", "I", "J", "K"})
-            game.tryCharacter(ch);
+        game.tryEach("BCDEFGHIJK");
         QCOMPARE(GamesLost, 0);
         game.click(game.form()->Image1);
         QCOMPARE(GamesLost, 1);

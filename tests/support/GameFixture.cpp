@@ -114,6 +114,12 @@ void GameFixture::tryCharacter(const QString& ch)
     QTest::keyClick(form_->Edit1, Qt::Key_Return);
 }
 
+void GameFixture::tryEach(const QString& characters)
+{
+    for (const QChar ch : characters)
+        tryCharacter(ch);
+}
+
 QString GameFixture::letterSlots() const
 {
     QString result;

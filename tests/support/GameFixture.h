@@ -34,6 +34,8 @@ public:
     void start(const QString& name, int level = 1, bool sound = false);
     /// Types one character into the letter field and makes a try with Enter.
     void tryCharacter(const QString& ch);
+    /// Makes one try with each character in turn.
+    void tryEach(const QString& characters);
     /// The letter slots 1 to WordLength as one string, "_" for a hidden character.
     QString letterSlots() const;
     /// The visible wrong-letter slots' captions, joined.
