@@ -182,7 +182,18 @@ AnsiString TLabel::Caption() const
 void TLabel::SetCaption(const AnsiString& caption)
 {
     setText(AnsiToUnicode(caption));
-    adjustSize();
+    sizeStale_ = !isVisible();
+    if (!sizeStale_)
+        adjustSize();
+}
+
+void TLabel::showEvent(QShowEvent* event)
+{
+    if (sizeStale_) {
+        sizeStale_ = false;
+        adjustSize();
+    }
+    QLabel::showEvent(event);
 }
 
 // --- TEdit -------------------------------------------------------------------

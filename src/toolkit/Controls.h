@@ -69,7 +69,9 @@ private:
 };
 
 /// A label that sizes itself to its one line of plain text, its top-left
-/// corner fixed, drawn opaque on its parent's colour.
+/// corner fixed, drawn opaque on its parent's colour. A label not on screen
+/// takes its size when it is shown, so a window of hidden labels starts
+/// without measuring their text.
 class TLabel : public QLabel {
     Q_OBJECT
 public:
@@ -77,6 +79,12 @@ public:
 
     AnsiString Caption() const;
     void SetCaption(const AnsiString& caption);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    bool sizeStale_ = false;
 };
 
 /// A single-line edit field. It selects all its text when it gets the focus

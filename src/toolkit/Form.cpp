@@ -41,7 +41,8 @@ void TForm::UpdateScrollRange()
 {
     QRect extent;
     for (const QWidget* child : surface_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        extent = extent.united(child->geometry());
+        if (IsControlVisible(child))
+            extent = extent.united(child->geometry());
     surface_->resize(extent.right() + 1, extent.bottom() + 1);
 }
 

@@ -26,8 +26,8 @@ public:
     void SetBounds(int left, int top, int clientWidth, int clientHeight);
     /// Docks the status bar at the bottom edge.
     void SetStatusBar(TStatusBar* statusBar);
-    /// Makes the scroll range the extent of the surface's controls; call once
-    /// all controls exist.
+    /// Makes the scroll range the extent of the surface's visible controls;
+    /// call once all controls exist.
     void UpdateScrollRange();
 
     /// Runs the creation handler under the guard (after every control exists).

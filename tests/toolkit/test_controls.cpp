@@ -62,12 +62,21 @@ private slots:
     {
         QWidget parent;
         auto* label = new TLabel(&parent, 30, 40, "_", kFont);
+        parent.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&parent));
         const QSize small = label->size();
+        QVERIFY(small.width() > 0);
         label->SetCaption("<b>WWWW</b> &A");
         QCOMPARE(label->text(), QStringLiteral("<b>WWWW</b> &A"));
         QCOMPARE(label->textFormat(), Qt::PlainText);
         QCOMPARE(label->pos(), QPoint(30, 40));
         QVERIFY(label->width() > small.width());
+
+        // A hidden label takes the size of its text when it is shown.
+        label->hide();
+        label->SetCaption("_");
+        label->show();
+        QCOMPARE(label->size(), small);
     }
 
     void editChangeOnlyOnRealChange()
