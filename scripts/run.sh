@@ -23,7 +23,10 @@ trap 'kill $game $xvfb 2>/dev/null || true' EXIT
 for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 "$build/vorrel" &
 game=$!
-xdotool search --sync --onlyvisible --name '^Vorrel$' >/dev/null
+if ! timeout 60 xdotool search --sync --onlyvisible --name '^Vorrel$' >/dev/null; then
+  echo "The game's window did not appear." >&2
+  exit 1
+fi
 sleep 2   # let the start animation run for a moment
 import -window root "$screenshot"
 kill "$game"
