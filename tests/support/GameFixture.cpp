@@ -1,5 +1,7 @@
 #include "GameFixture.h"
 
+#include "BmpWriter.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTest>
@@ -14,26 +16,9 @@ QRgb colourOf(const QString& name)
 
 QByteArray onePixelBitmap(QRgb colour)
 {
-    // 14-byte file header, 40-byte information header, one white 24-bit pixel.
-    QByteArray bmp(58, '\0');
-    auto put32 = [&](int at, quint32 v) {
-        for (int i = 0; i < 4; ++i)
-            bmp[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
-    };
-    bmp[0] = 'B';
-    bmp[1] = 'M';
-    put32(2, 58);
-    put32(10, 54);
-    put32(14, 40);
-    put32(18, 1);
-    put32(22, 1);
-    bmp[26] = 1;
-    bmp[28] = 24;
-    put32(34, 4);
-    bmp[54] = static_cast<char>(qBlue(colour));
-    bmp[55] = static_cast<char>(qGreen(colour));
-    bmp[56] = static_cast<char>(qRed(colour));
-    return bmp;
+    bmpwriter::Bitmap bitmap;
+    bitmap.pixels = bmpwriter::packRows(24, {{bmpwriter::bgr(colour)}});
+    return bmpwriter::encode(bitmap);
 }
 
 } // namespace
