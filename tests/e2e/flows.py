@@ -1,6 +1,7 @@
 """Plays the real game in a real window, one flow per run.
 
     flows.py FLOW --program PATH --data DIR --artwork DIR [--build DIR]
+             --word-lists EASY HARD --pictures FILE... --sounds FILE...
 
 Each flow starts its own X server, window manager and game (see harness.py),
 plays as a player would, with keys and clicks, and checks what the window and
@@ -346,6 +347,9 @@ def main():
     parser.add_argument("--data", required=True, help="the staged pictures and sounds")
     parser.add_argument("--artwork", required=True, help="the built-in pictures")
     parser.add_argument("--build", help="the build folder, for the installed game")
+    parser.add_argument("--word-lists", nargs=2, required=True, help="the easy and the hard word list's names")
+    parser.add_argument("--pictures", nargs="+", required=True, help="the picture files the game reads")
+    parser.add_argument("--sounds", nargs="+", required=True, help="the sound files the game plays")
     args = parser.parse_args()
     args.sound_server = os.environ.get("VORREL_PULSE_SERVER") or None
 
@@ -355,7 +359,8 @@ def main():
         parent = tempfile.mkdtemp(prefix="vorrel-e2e-work-")
         try:
             full = args.flow != "missing_files"
-            workdir = make_workdir(parent, args.data, pictures=full, sounds=full)
+            copied = args.pictures + args.sounds if full else []
+            workdir = make_workdir(parent, args.data, args.word_lists, copied)
             with Session(os.path.abspath(args.program), workdir, sound_server=args.sound_server) as game:
                 FLOWS[args.flow](game, args)
         finally:

@@ -44,16 +44,6 @@ STAGE_AREA = (264, 120, 497, 385)
 LETTER_SLOTS_TOP = 56
 WRONG_SLOTS_TOP = (208, 240)
 
-# The 22 pictures and 4 sounds the game reads from its working directory.
-PICTURE_FILES = (
-    ["trybutton1.bmp", "trybutton2.bmp", "nieuwwoord1.bmp", "nieuwwoord2.bmp",
-     "play1.bmp", "play2.bmp", "buttonquit1.bmp", "buttonquit2.bmp",
-     "buttonstart1.bmp", "buttonstart2.bmp"]
-    + ["try%d.bmp" % n for n in range(10)]
-    + ["leeg.bmp", "vorrel5.bmp"])
-SOUND_FILES = ["yaho.wav", "Applause.wav", "oh_no.wav", "bye.wav"]
-WORD_LISTS = ["makkelijkewoordjes.txt", "moeilijkewoordjes.txt"]
-
 # Generous bounds: the machine may be shared and slow; a wait ends as soon as
 # its condition holds.
 DEFAULT_TIMEOUT = float(os.environ.get("VORREL_E2E_TIMEOUT", "20"))
@@ -106,15 +96,16 @@ _T0 = time.monotonic()
 
 # --- Fixtures -----------------------------------------------------------------
 
-def make_workdir(parent, data_dir, easy="AAP\n", hard="OLIFANT\n", pictures=True, sounds=True):
-    """A working directory for the game: the given word lists, and copies of
-    the pictures and sounds the build stages."""
+def make_workdir(parent, data_dir, word_lists, copied, easy="AAP\n", hard="OLIFANT\n"):
+    """A working directory for the game: the easy and hard word lists under
+    the two names given, and copies of the files named in `copied` from the
+    build's staged data."""
     workdir = os.path.join(parent, "game")
     os.makedirs(workdir)
-    for name, text in zip(WORD_LISTS, (easy, hard)):
+    for name, text in zip(word_lists, (easy, hard)):
         with open(os.path.join(workdir, name), "wb") as file:
             file.write(text.encode("cp1252"))
-    for name in (PICTURE_FILES if pictures else []) + (SOUND_FILES if sounds else []):
+    for name in copied:
         shutil.copyfile(os.path.join(data_dir, name), os.path.join(workdir, name))
     return workdir
 

@@ -1,5 +1,6 @@
 # Installs into a scratch prefix and checks that the launcher is valid and
-# points at the installed program and its data folder.
+# points at the installed program and its data folder, which holds every file
+# the game reads (DATA_FILES, joined by commas).
 file(REMOVE_RECURSE ${PREFIX})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX}
                 RESULT_VARIABLE failed OUTPUT_QUIET)
@@ -15,7 +16,11 @@ file(READ ${launcher} text)
 if(NOT text MATCHES "Exec=${PREFIX}/bin/vorrel\n" OR NOT text MATCHES "Path=${PREFIX}/share/vorrel\n")
   message(FATAL_ERROR "launcher does not point at the install:\n${text}")
 endif()
-foreach(file makkelijkewoordjes.txt moeilijkewoordjes.txt trybutton1.bmp try9.bmp yaho.wav)
+string(REPLACE "," ";" data_files "${DATA_FILES}")
+if(NOT data_files)
+  message(FATAL_ERROR "no DATA_FILES to look for")
+endif()
+foreach(file IN LISTS data_files)
   if(NOT EXISTS ${PREFIX}/share/vorrel/${file})
     message(FATAL_ERROR "missing in the data folder: ${file}")
   endif()

@@ -76,12 +76,8 @@ QString GameFixture::pictureShown(const TImage* image)
 
 QStringList GameFixture::pictureNames()
 {
-    QStringList names{"trybutton1.bmp", "trybutton2.bmp", "nieuwwoord1.bmp", "nieuwwoord2.bmp",
-                      "play1.bmp",      "play2.bmp",      "buttonquit1.bmp", "buttonquit2.bmp",
-                      "buttonstart1.bmp", "buttonstart2.bmp", "leeg.bmp",    "vorrel5.bmp"};
-    for (int n = 0; n < 10; ++n)
-        names << QStringLiteral("try%1.bmp").arg(n);
-    return names;
+    // The build's list of picture files, joined by commas.
+    return QString::fromLatin1(VORREL_PICTURE_FILES).split(QLatin1Char(','));
 }
 
 void GameFixture::start(const QString& name, int level, bool sound)

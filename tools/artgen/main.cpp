@@ -1,11 +1,13 @@
 // artgen: draws all of the game's artwork from code.
 //
-//   artgen ARTWORK_DIR DATA_DIR
+//   artgen ARTWORK_DIR DATA_DIR PICTURE_FILE...
 //
 // ARTWORK_DIR receives what is built into the program: Image1.bmp ..
 // Image11.bmp (and their @2x versions), MAINICON.ico, vorrel.gif, and the
 // desktop icons under icons/hicolor/. DATA_DIR receives the picture files the
-// game loads at run time. The output is the same, byte for byte, on every run.
+// game loads at run time, each one named on the command line; a name it has
+// no drawing for is an error. The output is the same, byte for byte, on every
+// run.
 
 #include "Gallows.h"
 #include "GifWriter.h"
@@ -98,20 +100,28 @@ QImage StagePicture(const GallowsScene& scene, int parts)
     return stage;
 }
 
-void WriteDataFiles(const QString& dataDir, const std::map<QString, QByteArray>& released, const GallowsScene& scene)
+// The picture file `name` that the game loads at run time, or an empty array
+// for a name the generator has no drawing for.
+QByteArray DataFile(const QString& name, const std::map<QString, QByteArray>& released, const GallowsScene& scene)
 {
     // Released pictures are the built-in ones, byte for byte.
     const std::pair<const char*, int> buttons[] = {
         {"trybutton", 2}, {"nieuwwoord", 1}, {"play", 5}, {"buttonquit", 4}, {"buttonstart", 6}};
     for (const auto& [file, control] : buttons) {
-        const QString stem = dataDir + "/" + file;
-        WriteOrDie(stem + "1.bmp", released.at(QString("Image%1").arg(control)));
-        WriteOrDie(stem + "2.bmp", EncodeBmp(ButtonPicture(control, 1, Press::Pressed)));
+        const QString stem = QString::fromLatin1(file);
+        if (name == stem + "1.bmp")
+            return released.at(QString("Image%1").arg(control));
+        if (name == stem + "2.bmp")
+            return EncodeBmp(ButtonPicture(control, 1, Press::Pressed));
     }
     for (int wrong = 0; wrong < GallowsScene::kParts; ++wrong)
-        WriteOrDie(dataDir + QString("/try%1.bmp").arg(wrong), EncodeBmp(StagePicture(scene, wrong + 1)));
-    WriteOrDie(dataDir + "/leeg.bmp", EncodeBmp(WhiteCanvas({400, 400}, 1)));
-    WriteOrDie(dataDir + "/vorrel5.bmp", EncodeBmp(SignBoard("1 KEER!", 1, Press::Released, kSignSeed)));
+        if (name == QString("try%1.bmp").arg(wrong))
+            return EncodeBmp(StagePicture(scene, wrong + 1));
+    if (name == "leeg.bmp")
+        return EncodeBmp(WhiteCanvas({400, 400}, 1));
+    if (name == "vorrel5.bmp")
+        return EncodeBmp(SignBoard("1 KEER!", 1, Press::Released, kSignSeed));
+    return {};
 }
 
 // The start animation: 122 frames of 100 ms. A white start, each part fading
@@ -165,8 +175,8 @@ void WriteIcons(const QString& artworkDir)
 int main(int argc, char* argv[])
 {
     QGuiApplication app(argc, argv);
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: artgen ARTWORK_DIR DATA_DIR\n");
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: artgen ARTWORK_DIR DATA_DIR PICTURE_FILE...\n");
         return 2;
     }
     const QString artworkDir = QString::fromLocal8Bit(argv[1]);
@@ -176,7 +186,15 @@ int main(int argc, char* argv[])
     WriteBuiltIns(artworkDir, released);
     WriteIcons(artworkDir);
     const GallowsScene scene;
-    WriteDataFiles(dataDir, released, scene);
+    for (int arg = 3; arg < argc; ++arg) {
+        const QString name = QString::fromLocal8Bit(argv[arg]);
+        const QByteArray picture = DataFile(name, released, scene);
+        if (picture.isEmpty()) {
+            std::fprintf(stderr, "artgen: no drawing for %s\n", argv[arg]);
+            return 2;
+        }
+        WriteOrDie(dataDir + "/" + name, picture);
+    }
     WriteOrDie(artworkDir + "/vorrel.gif", Animation(scene));
     return 0;
 }
