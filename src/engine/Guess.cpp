@@ -1,5 +1,6 @@
 #include "Guess.h"
 
+#include "Board.h"
 #include "Status.h"
 #include "U_Vorrel.h"
 #include "WordChoice.h"
@@ -47,8 +48,7 @@ void WinGame()
 // counted only if it was not counted before.
 void LoseGame()
 {
-    for (std::int32_t i = 1; i <= WordLength; ++i)
-        WordSlots[i - 1]->SetCaption(AnsiString(1, CurrentWord[static_cast<std::size_t>(i - 1)]));
+    RevealWord();
     if (!LossCounted) {
         ++GamesLost;
         LossCounted = true;

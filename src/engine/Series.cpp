@@ -1,5 +1,6 @@
 #include "Series.h"
 
+#include "Board.h"
 #include "Status.h"
 #include "U_Vorrel.h"
 #include "WordChoice.h"
@@ -15,12 +16,6 @@ void ShowSeriesSummary()
 {
     toolkit::ShowMessage(PlayerName + ". Je hebt " + std::to_string(GamesWon) + " keer gewonnen, en " +
                          std::to_string(GamesLost) + " keer verloren");
-}
-
-void RevealWord()
-{
-    for (std::int32_t i = 1; i <= WordLength; ++i)
-        WordSlots[i - 1]->SetCaption(AnsiString(1, CurrentWord[static_cast<std::size_t>(i - 1)]));
 }
 
 } // namespace
@@ -79,17 +74,10 @@ void PlayAgain()
     ShowPlayer();
     form->Edit2->SetText("");
     form->Edit1->SetText("");
-    form->Panel1->show();
-    form->RadioButton1->show();
-    form->RadioButton2->show();
+    ShowStartPanel();
     WrongCount = 0;
     UsedLetters.clear();
-    for (TLabel* slot : WrongSlots)
-        slot->SetCaption("");
-    for (TLabel* slot : WordSlots) {
-        slot->SetCaption("_");
-        slot->hide();
-    }
+    ClearSlots();
     LoadPicture(form->Image7, "leeg.bmp");
     PickWord();
 }

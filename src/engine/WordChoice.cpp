@@ -1,5 +1,6 @@
 #include "WordChoice.h"
 
+#include "Board.h"
 #include "U_Vorrel.h"
 #include "WordLists.h"
 #include "toolkit/Dialogs.h"
@@ -14,9 +15,7 @@ void ReportNoPlayableWord(const char* fileName)
     CurrentWord.clear();
     WordLength = 0;
     toolkit::ShowMessage(AnsiString("Er staat geen speelbaar woord in ") + fileName + ".");
-    Form1->Panel1->show();
-    Form1->RadioButton1->show();
-    Form1->RadioButton2->show();
+    ShowStartPanel();
 }
 
 } // namespace
@@ -46,12 +45,7 @@ void NextWord()
 {
     WrongCount = 0;
     toolkit::ShowMessage("Ben je klaar voor het volgende woord " + PlayerName + "?");
-    for (TLabel* slot : WrongSlots)
-        slot->SetCaption("");
-    for (TLabel* slot : WordSlots) {
-        slot->SetCaption("_");
-        slot->hide();
-    }
+    ClearSlots();
     UsedLetters.clear();
     PickWord();
 }
