@@ -29,8 +29,4 @@ struct BitmapLimits {
 /// EOSError with ENOMEM (a picture larger than the limit).
 QImage ReadBitmap(const QByteArray& file, const BitmapLimits& limits = {});
 
-/// The C library's description of an error code, without the trailing
-/// blanks, control characters and full stops some descriptions carry.
-QString SystemErrorText(int errorCode);
-
 } // namespace toolkit

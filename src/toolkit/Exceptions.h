@@ -8,6 +8,10 @@
 
 namespace toolkit {
 
+/// The C library's description of an error code, without the trailing
+/// blanks, control characters and full stops some descriptions carry.
+QString SystemErrorText(int errorCode);
+
 class Exception : public std::exception {
 public:
     explicit Exception(QString message) : message_(std::move(message)), utf8_(message_.toStdString()) {}

@@ -2,16 +2,12 @@
 
 #include "BitmapReader.h"
 #include "Exceptions.h"
+#include "FileAccess.h"
 
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QtGlobal>
-
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace toolkit {
 namespace {
@@ -36,49 +32,23 @@ QString extensionOf(const QString& name)
     throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(fullPath, SystemErrorText(errorCode)));
 }
 
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor() { ::close(fd_); }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
-
-// Opens the file read-only (it must exist) and reads it whole. Opening a
-// directory read-only succeeds here, so a directory is told apart by fstat.
+// Reads the whole file, which must exist and not be a folder.
 QByteArray readWholeFile(const QString& fullPath)
 {
-    const QByteArray encodedPath = QFile::encodeName(fullPath);
-    int fd;
-    do {
-        fd = ::open(encodedPath.constData(), O_RDONLY | O_CLOEXEC);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0)
-        throwOpenError(fullPath, errno);
-    const FileDescriptor file(fd);
-
-    struct stat status {};
-    if (::fstat(file.get(), &status) != 0)
-        throwOpenError(fullPath, errno);
-    if (S_ISDIR(status.st_mode))
-        throwOpenError(fullPath, EISDIR);
+    const fileaccess::OpenFile file = fileaccess::OpenForReading(QFile::encodeName(fullPath).constData());
+    if (file.fd < 0)
+        throwOpenError(fullPath, file.error);
+    const fileaccess::Closer closer(file.fd);
 
     QByteArray bytes;
-    bytes.reserve(status.st_size > 0 ? qsizetype(status.st_size) : 0);
+    bytes.reserve(qsizetype(file.size));
     char chunk[64 * 1024];
     for (;;) {
-        const ssize_t got = ::read(file.get(), chunk, sizeof chunk);
+        const ssize_t got = fileaccess::Read(file.fd, chunk, sizeof chunk);
         if (got == 0)
             break;
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
+        if (got < 0)
             throw EReadError(QStringLiteral("Stream read error"));
-        }
         bytes.append(chunk, qsizetype(got));
     }
     return bytes;

@@ -1,12 +1,9 @@
 #include "TextFile.h"
 
 #include "Exceptions.h"
+#include "FileAccess.h"
 
 #include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace toolkit {
 namespace {
@@ -37,7 +34,7 @@ QString TextFile::ErrorText(int errorCode)
 TextFile::~TextFile()
 {
     if (fd_ >= 0)
-        ::close(fd_);
+        fileaccess::Close(fd_);
 }
 
 void TextFile::fail(int errorCode)
@@ -49,17 +46,11 @@ void TextFile::Reset(const AnsiString& fileName)
 {
     if (fd_ >= 0)
         Close();
-    const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        fail(errno);
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
-        const int error = S_ISDIR(info.st_mode) ? EISDIR : errno;
-        ::close(fd);
-        fail(error);
-    }
-    fd_ = fd;
-    size_ = static_cast<std::size_t>(info.st_size);
+    const fileaccess::OpenFile file = fileaccess::OpenForReading(fileName.c_str());
+    if (file.fd < 0)
+        fail(file.error);
+    fd_ = file.fd;
+    size_ = file.size;
     buffer_.resize(kBufferSize);
     pos_ = end_ = 0;
     atFileEnd_ = dataEnded_ = false;
@@ -69,10 +60,7 @@ bool TextFile::fill()
 {
     if (atFileEnd_)
         return false;
-    ssize_t got;
-    do
-        got = ::read(fd_, buffer_.data(), buffer_.size());
-    while (got < 0 && errno == EINTR);
+    const ssize_t got = fileaccess::Read(fd_, buffer_.data(), buffer_.size());
     if (got < 0)
         fail(errno);
     pos_ = 0;
@@ -136,8 +124,8 @@ void TextFile::Close()
         fail(EBADF);
     const int fd = fd_;
     fd_ = -1;
-    if (::close(fd) != 0)
-        fail(errno);
+    if (const int error = fileaccess::Close(fd))
+        fail(error);
 }
 
 } // namespace toolkit

@@ -1,0 +1,42 @@
+#pragma once
+// Reading a file through the system calls, the same way for every toolkit
+// reader: an interrupted call is tried again, a folder is refused as if it
+// could not be opened, and a failure comes back as the system's error code,
+// which each reader turns into its own message. Internal to the toolkit.
+
+#include <cstddef>
+#include <sys/types.h>
+
+namespace toolkit::fileaccess {
+
+/// A file opened for reading, or the error code that kept it shut.
+struct OpenFile {
+    int fd = -1;          ///< -1 when the open failed
+    int error = 0;        ///< the error code when the open failed
+    std::size_t size = 0; ///< the file's size at the open
+};
+
+/// Opens an existing file read-only. A folder opens read-only too, so it is
+/// told apart afterwards and refused with EISDIR (and nothing stays open).
+OpenFile OpenForReading(const char* path);
+
+/// Reads up to `size` bytes: how many were read, 0 at the end of the file,
+/// or -1 with errno set.
+ssize_t Read(int fd, char* buffer, std::size_t size);
+
+/// Closes the file: 0, or the error code of a failing close.
+int Close(int fd);
+
+/// Closes a file when it goes out of scope; an error there is dropped.
+class Closer {
+public:
+    explicit Closer(int fd) : fd_(fd) {}
+    ~Closer() { Close(fd_); }
+    Closer(const Closer&) = delete;
+    Closer& operator=(const Closer&) = delete;
+
+private:
+    int fd_;
+};
+
+} // namespace toolkit::fileaccess
