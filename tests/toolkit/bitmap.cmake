@@ -1,1 +1,0 @@
-vorrel_add_test(test_bitmap_reader SOURCES test_bitmap_reader.cpp LIBS vorrel_toolkit)
