@@ -19,10 +19,12 @@ import subprocess
 import sys
 import tempfile
 
-from harness import (
+from common import Failure, check, check_equal, log, wait_until
+from fixtures import make_workdir
+from harness import Session
+from layout import (
     CLIENT_SIZE, HARD_LEVEL, NAME_FIELD, NEW_WORD_AREA, NEW_WORD_BUTTON, PLAY_AGAIN_BUTTON, QUIT_BUTTON,
-    SOUND_BOX, START_BUTTON, START_BUTTON_AREA, STAGE_AREA, TRY_BUTTON, TRY_BUTTON_AREA,
-    Failure, Session, check, check_equal, log, make_workdir, wait_until)
+    SOUND_BOX, START_BUTTON, START_BUTTON_AREA, STAGE_AREA, TRY_BUTTON, TRY_BUTTON_AREA)
 
 SKIPPED = 77  # CTest's SKIP_RETURN_CODE for these tests
 

@@ -13,295 +13,19 @@ Every wait polls with a deadline, and everything started here is stopped again,
 also when a test fails.
 """
 
-import collections
 import os
 import select
 import shutil
-import signal
 import subprocess
 import tempfile
-import threading
 import time
 
-# The size of the game window's client area and the places of its controls,
-# in client coordinates.
-CLIENT_SIZE = (1063, 608)
-START_BUTTON = (716, 496)        # Image6 at (632, 472) 169 x 49
-NAME_FIELD = (720, 432)          # Edit2 at (624, 416) 193 x 33
-HARD_LEVEL = (640, 316)          # RadioButton2 at (632, 304)
-SOUND_BOX = (680, 552)           # CheckBox1 at (672, 544)
-TRY_BUTTON = (120, 340)          # Image2 at (16, 272), its picture 200 x 130
-NEW_WORD_BUTTON = (128, 468)     # Image1 at (0, 440) 257 x 57
-# The stage picture covers the left part of these two, up to x 760.
-PLAY_AGAIN_BUTTON = (830, 412)   # Image5 at (704, 384) 257 x 57
-QUIT_BUTTON = (830, 476)         # Image4 at (744, 448) 177 x 57
+from accessibility import Accessibility, Dialog
+from common import DEFAULT_TIMEOUT, POLL_INTERVAL, Failure, check, check_equal, log, stop_process, wait_until
+from layout import LETTER_SLOTS_TOP, WRONG_SLOTS_TOP
+from pictures import picture_pixels, picture_size, rgb_bytes
+from sounds import SoundWatch
 
-TRY_BUTTON_AREA = (16, 272, 209, 137)
-NEW_WORD_AREA = (0, 440, 257, 57)
-START_BUTTON_AREA = (632, 472, 169, 49)
-STAGE_AREA = (264, 120, 497, 385)
-
-LETTER_SLOTS_TOP = 56
-WRONG_SLOTS_TOP = (208, 240)
-
-# Generous bounds: the machine may be shared and slow; a wait ends as soon as
-# its condition holds.
-DEFAULT_TIMEOUT = float(os.environ.get("VORREL_E2E_TIMEOUT", "20"))
-POLL_INTERVAL = 0.05
-
-
-class Failure(AssertionError):
-    pass
-
-
-def wait_until(condition, what, timeout=DEFAULT_TIMEOUT):
-    """Polls `condition` until it returns a true value and returns that value.
-
-    An error inside the condition counts as "not yet" (the game does not
-    answer accessibility calls while it plays a sound); a failed check inside
-    it fails at once."""
-    deadline = time.monotonic() + timeout
-    last_error = None
-    while True:
-        try:
-            value = condition()
-            if value:
-                return value
-        except Failure:
-            raise
-        except Exception as error:  # noqa: BLE001 - see the doc string
-            last_error = error
-        if time.monotonic() > deadline:
-            detail = " (last error: %s)" % last_error if last_error else ""
-            raise Failure("timed out after %.0f s waiting for %s%s" % (timeout, what, detail))
-        time.sleep(POLL_INTERVAL)
-
-
-def check(condition, message):
-    if not condition:
-        raise Failure(message)
-
-
-def check_equal(actual, expected, what):
-    if actual != expected:
-        raise Failure("%s: expected %r, got %r" % (what, expected, actual))
-
-
-def log(message):
-    print("[%7.2f] %s" % (time.monotonic() - _T0, message), flush=True)
-
-
-_T0 = time.monotonic()
-
-
-# --- Fixtures -----------------------------------------------------------------
-
-def make_workdir(parent, data_dir, word_lists, copied, easy="AAP\n", hard="OLIFANT\n"):
-    """A working directory for the game: the easy and hard word lists under
-    the two names given, and copies of the files named in `copied` from the
-    build's staged data."""
-    workdir = os.path.join(parent, "game")
-    os.makedirs(workdir)
-    for name, text in zip(word_lists, (easy, hard)):
-        with open(os.path.join(workdir, name), "wb") as file:
-            file.write(text.encode("cp1252"))
-    for name in copied:
-        shutil.copyfile(os.path.join(data_dir, name), os.path.join(workdir, name))
-    return workdir
-
-
-# --- Pictures -------------------------------------------------------------------
-
-def _rgb(args):
-    return subprocess.run(args, check=True, stdout=subprocess.PIPE, timeout=30).stdout
-
-
-def picture_size(path):
-    out = subprocess.run(["identify", "-format", "%w %h", path], check=True,
-                         stdout=subprocess.PIPE, text=True, timeout=30).stdout
-    width, height = out.split()
-    return int(width), int(height)
-
-
-def picture_pixels(path, width, height):
-    """The top-left width x height pixels of a picture file, as RGB bytes."""
-    return _rgb(["convert", path, "-crop", "%dx%d+0+0" % (width, height), "+repage",
-                 "-depth", "8", "rgb:-"])
-
-
-# --- Accessibility -------------------------------------------------------------
-
-# A showing control: its role, accessible name, keyboard focus, and its place
-# in the window (for the controls the tests place).
-Node = collections.namedtuple("Node", "role name focused x y")
-
-
-class Accessibility:
-    """Reads the game's accessibility tree. Nothing is cached but the tree's
-    shape (the window's controls live as long as the window): every read asks
-    the game again, so what is read is what the game shows now."""
-
-    # Controls whose place in the window the tests look at.
-    PLACED = ("label", "text", "push button", "check box", "radio button")
-
-    def __init__(self, pid):
-        import pyatspi  # after the session's bus and display are set up
-        from gi.repository import Atspi
-        self.pyatspi = pyatspi
-        self.Atspi = Atspi
-        self.pid = pid
-        self._app = None
-        self._main = None
-        self._controls = None
-        self._places = {}
-
-    def app(self):
-        if self._app is None:
-            desktop = self.pyatspi.Registry.getDesktop(0)
-            for index in range(desktop.get_child_count()):
-                app = desktop.get_child_at_index(index)
-                if app is not None and app.get_process_id() == self.pid:
-                    app.set_cache_mask(self.Atspi.Cache.NONE)
-                    self._app = app
-                    break
-        return self._app
-
-    def _showing(self, node):
-        return node.get_state_set().contains(self.Atspi.StateType.SHOWING)
-
-    def windows(self):
-        """The showing top-level windows of the game: (name, accessible)."""
-        app = self.app()
-        if app is None:
-            return []
-        result = []
-        for index in range(app.get_child_count()):
-            window = app.get_child_at_index(index)
-            if window is not None and self._showing(window):
-                result.append((window.get_name(), window))
-        return result
-
-    def main_window(self):
-        if self._main is None:
-            for name, window in self.windows():
-                if name == "Vorrel":
-                    self._main = window
-        return self._main
-
-    def _tree(self, node):
-        """(accessible, role) of every node below `node`, depth first."""
-        result = []
-        for index in range(node.get_child_count()):
-            child = node.get_child_at_index(index)
-            if child is not None:
-                result.append((child, child.get_role_name()))
-                result.extend(self._tree(child))
-        return result
-
-    def _index(self):
-        window = self.main_window()
-        if window is None:
-            raise Failure("the main window is not showing")
-        if self._controls is None:
-            self._controls = self._tree(window)
-        return window, self._controls
-
-    def controls(self, roles=None):
-        """The showing controls of the main window, optionally of some roles only."""
-        window, controls = self._index()
-        result = []
-        for node, role in controls:
-            if roles is not None and role not in roles:
-                continue
-            states = node.get_state_set()
-            if not states.contains(self.Atspi.StateType.SHOWING):
-                continue
-            x = y = None
-            if role in self.PLACED:
-                x, y = self._place(window, node)
-            result.append(Node(role, node.get_name(), states.contains(self.Atspi.StateType.FOCUSED), x, y))
-        return result
-
-    def _place(self, window, node):
-        # Controls never move within the window; ask once, while showing.
-        key = node.path
-        if key not in self._places:
-            origin = window.get_extents(self.Atspi.CoordType.SCREEN)
-            extents = node.get_extents(self.Atspi.CoordType.SCREEN)
-            self._places[key] = (extents.x - origin.x, extents.y - origin.y)
-        return self._places[key]
-
-    def field_text(self, name):
-        """The text held by the edit field with the given accessible name."""
-        for node, role in self._index()[1]:
-            if role == "text" and node.get_name() == name:
-                text = node.get_text_iface()
-                return text.get_text(0, text.get_character_count())
-        return None
-
-    def dialog_nodes(self, window):
-        """The showing nodes of a dialog."""
-        return [Node(role, node.get_name(), False, None, None)
-                for node, role in self._tree(window) if self._showing(node)]
-
-
-class Dialog(collections.namedtuple("Dialog", "caption text has_icon buttons")):
-    """A message dialog or error report as the player sees it."""
-
-
-# --- Sounds ----------------------------------------------------------------------
-
-class SoundWatch:
-    """Notes every sound one process starts on the sound server, by file name.
-
-    The server reports each new stream; the stream's properties name the
-    program that plays it and the file it plays."""
-
-    def __init__(self, server, env):
-        self.server = server
-        self.env = dict(env, PULSE_SERVER=server)
-        self.pid = None
-        self._heard = []
-        self._lock = threading.Lock()
-        self._subscriber = subprocess.Popen(
-            ["pactl", "subscribe"], env=self.env, stdin=subprocess.DEVNULL,
-            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True, start_new_session=True)
-        self._thread = threading.Thread(target=self._watch, daemon=True)
-        self._thread.start()
-        # The subscription holds once the server lists us as a client.
-        wait_until(lambda: "pactl" in self._pactl("list", "short", "clients"), "the sound server")
-
-    def _pactl(self, *args):
-        return subprocess.run(["pactl"] + list(args), env=self.env, stdout=subprocess.PIPE,
-                              stderr=subprocess.DEVNULL, text=True, timeout=30).stdout
-
-    def _watch(self):
-        pattern = "Event 'new' on sink-input #"
-        for line in self._subscriber.stdout:
-            if pattern in line:
-                self._note(line.split("#", 1)[1].strip())
-
-    def _note(self, index):
-        for block in self._pactl("list", "sink-inputs").split("Sink Input #")[1:]:
-            if block.split("\n", 1)[0].strip() != index:
-                continue
-            properties = dict(
-                (key.strip(), value.strip().strip('"'))
-                for key, _, value in (line.partition(" = ") for line in block.splitlines()) if value)
-            if self.pid is not None and properties.get("application.process.id") == str(self.pid):
-                with self._lock:
-                    self._heard.append(os.path.basename(properties.get("media.filename", "?")))
-
-    def heard(self):
-        """The files played so far, in order."""
-        with self._lock:
-            return list(self._heard)
-
-    def stop(self):
-        _stop(self._subscriber)
-
-
-# --- The session ------------------------------------------------------------------
 
 class Session:
     """An X server with a window manager, the accessibility bus and the game."""
@@ -346,7 +70,7 @@ class Session:
         if self.sounds is not None:
             self.sounds.stop()
         for label, process in reversed(self.processes):
-            _stop(process)
+            stop_process(process)
         self.processes.clear()
         shutil.rmtree(self.scratch, ignore_errors=True)
 
@@ -649,8 +373,8 @@ class Session:
     def screenshot(self, area):
         """The pixels of an area of the client area, as RGB bytes."""
         x, y, width, height = area
-        return _rgb(["import", "-silent", "-window", self.window, "-crop",
-                     "%dx%d+%d+%d" % (width, height, x, y), "+repage", "-depth", "8", "rgb:-"])
+        return rgb_bytes(["import", "-silent", "-window", self.window, "-crop",
+                          "%dx%d+%d+%d" % (width, height, x, y), "+repage", "-depth", "8", "rgb:-"])
 
     def shows_picture(self, area, path):
         """True when the area shows the picture file from its top-left corner,
@@ -661,20 +385,3 @@ class Session:
 
     def wait_for_picture(self, area, path, what):
         return wait_until(lambda: self.shows_picture(area, path), what)
-
-
-def _stop(process):
-    if process.poll() is not None:
-        return
-    try:
-        os.killpg(process.pid, signal.SIGTERM)
-    except ProcessLookupError:
-        return
-    try:
-        process.wait(3)
-    except subprocess.TimeoutExpired:
-        try:
-            os.killpg(process.pid, signal.SIGKILL)
-        except ProcessLookupError:
-            pass
-        process.wait(3)

@@ -1,0 +1,122 @@
+"""Reads what the game shows through its accessibility tree (AT-SPI)."""
+
+import collections
+
+from common import Failure
+
+# A showing control: its role, accessible name, keyboard focus, and its place
+# in the window (for the controls the tests place).
+Node = collections.namedtuple("Node", "role name focused x y")
+
+
+class Accessibility:
+    """Reads the game's accessibility tree. Nothing is cached but the tree's
+    shape (the window's controls live as long as the window): every read asks
+    the game again, so what is read is what the game shows now."""
+
+    # Controls whose place in the window the tests look at.
+    PLACED = ("label", "text", "push button", "check box", "radio button")
+
+    def __init__(self, pid):
+        import pyatspi  # after the session's bus and display are set up
+        from gi.repository import Atspi
+        self.pyatspi = pyatspi
+        self.Atspi = Atspi
+        self.pid = pid
+        self._app = None
+        self._main = None
+        self._controls = None
+        self._places = {}
+
+    def app(self):
+        if self._app is None:
+            desktop = self.pyatspi.Registry.getDesktop(0)
+            for index in range(desktop.get_child_count()):
+                app = desktop.get_child_at_index(index)
+                if app is not None and app.get_process_id() == self.pid:
+                    app.set_cache_mask(self.Atspi.Cache.NONE)
+                    self._app = app
+                    break
+        return self._app
+
+    def _showing(self, node):
+        return node.get_state_set().contains(self.Atspi.StateType.SHOWING)
+
+    def windows(self):
+        """The showing top-level windows of the game: (name, accessible)."""
+        app = self.app()
+        if app is None:
+            return []
+        result = []
+        for index in range(app.get_child_count()):
+            window = app.get_child_at_index(index)
+            if window is not None and self._showing(window):
+                result.append((window.get_name(), window))
+        return result
+
+    def main_window(self):
+        if self._main is None:
+            for name, window in self.windows():
+                if name == "Vorrel":
+                    self._main = window
+        return self._main
+
+    def _tree(self, node):
+        """(accessible, role) of every node below `node`, depth first."""
+        result = []
+        for index in range(node.get_child_count()):
+            child = node.get_child_at_index(index)
+            if child is not None:
+                result.append((child, child.get_role_name()))
+                result.extend(self._tree(child))
+        return result
+
+    def _index(self):
+        window = self.main_window()
+        if window is None:
+            raise Failure("the main window is not showing")
+        if self._controls is None:
+            self._controls = self._tree(window)
+        return window, self._controls
+
+    def controls(self, roles=None):
+        """The showing controls of the main window, optionally of some roles only."""
+        window, controls = self._index()
+        result = []
+        for node, role in controls:
+            if roles is not None and role not in roles:
+                continue
+            states = node.get_state_set()
+            if not states.contains(self.Atspi.StateType.SHOWING):
+                continue
+            x = y = None
+            if role in self.PLACED:
+                x, y = self._place(window, node)
+            result.append(Node(role, node.get_name(), states.contains(self.Atspi.StateType.FOCUSED), x, y))
+        return result
+
+    def _place(self, window, node):
+        # Controls never move within the window; ask once, while showing.
+        key = node.path
+        if key not in self._places:
+            origin = window.get_extents(self.Atspi.CoordType.SCREEN)
+            extents = node.get_extents(self.Atspi.CoordType.SCREEN)
+            self._places[key] = (extents.x - origin.x, extents.y - origin.y)
+        return self._places[key]
+
+    def field_text(self, name):
+        """The text held by the edit field with the given accessible name."""
+        for node, role in self._index()[1]:
+            if role == "text" and node.get_name() == name:
+                text = node.get_text_iface()
+                return text.get_text(0, text.get_character_count())
+        return None
+
+    def dialog_nodes(self, window):
+        """The showing nodes of a dialog."""
+        return [Node(role, node.get_name(), False, None, None)
+                for node, role in self._tree(window) if self._showing(node)]
+
+
+class Dialog(collections.namedtuple("Dialog", "caption text has_icon buttons")):
+    """A message dialog or error report as the player sees it."""
