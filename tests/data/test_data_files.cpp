@@ -1,6 +1,8 @@
 // The word lists and sounds we ship stay playable: every word fits the board
 // and the letter field, and every sound is a short, audible PCM WAV file.
 
+#include "WavWriter.h"
+
 #include <QFile>
 #include <QSet>
 #include <QTest>
@@ -202,53 +204,11 @@ std::vector<double> tone(double seconds, int rate, double peak)
     return samples;
 }
 
-void put16(QByteArray &out, quint16 v)
-{
-    char b[2];
-    qToLittleEndian(v, b);
-    out.append(b, 2);
-}
-
-void put32(QByteArray &out, quint32 v)
-{
-    char b[4];
-    qToLittleEndian(v, b);
-    out.append(b, 4);
-}
-
-// Writes a WAV file by hand, so that each field can be made wrong on purpose.
+// Each field can be made wrong on purpose.
 QByteArray makeWav(const std::vector<double> &samples, int channels = 1, int rate = 22050, int bits = 16,
                    quint16 formatTag = 1, const QByteArray &chunkBeforeData = {})
 {
-    QByteArray data;
-    for (double s : samples) {
-        for (int c = 0; c < channels; ++c) {
-            if (bits == 8) {
-                data.append(char(quint8(128 + std::lround(s * 127))));
-            } else {
-                const qint32 v = qint32(std::lround(s * 32767));
-                for (int byte = 0; byte < bits / 8; ++byte)
-                    data.append(char(quint8((v >> (8 * byte)) & 0xff)));
-            }
-        }
-    }
-    const int blockAlign = channels * bits / 8;
-    QByteArray out("RIFF");
-    put32(out, 0); // filled in below
-    out.append("WAVEfmt ");
-    put32(out, 16);
-    put16(out, formatTag);
-    put16(out, quint16(channels));
-    put32(out, quint32(rate));
-    put32(out, quint32(rate * blockAlign));
-    put16(out, quint16(blockAlign));
-    put16(out, quint16(bits));
-    out.append(chunkBeforeData);
-    out.append("data");
-    put32(out, quint32(data.size()));
-    out.append(data);
-    qToLittleEndian(quint32(out.size() - 8), out.data() + 4);
-    return out;
+    return wavwriter::encode(samples, {formatTag, quint16(channels), quint32(rate), quint16(bits)}, chunkBeforeData);
 }
 
 QByteArray goodWav()

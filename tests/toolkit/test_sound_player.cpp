@@ -3,6 +3,7 @@
 // then as a file, plays the theme's default sound when neither works, and
 // never fails or hangs, not even without a sound server.
 
+#include "WavWriter.h"
 #include "toolkit/SoundPlayer.h"
 
 #include <QDir>
@@ -23,42 +24,15 @@ using toolkit::SoundPlayer;
 
 namespace {
 
-struct WavFormat {
-    quint16 tag = 1; // 1: integer PCM, 3: floating point
-    quint16 channels = 1;
-    quint32 rate = 22050;
-    quint16 bits = 16;
-};
-
-void AppendLe(QByteArray& bytes, quint32 value, int size)
-{
-    for (int i = 0; i < size; ++i)
-        bytes.append(char((value >> (8 * i)) & 0xFF));
-}
-
 /// A WAV file holding `seconds` of silence; its data chunk claims
 /// `claimedSeconds` when given (a file that ends early).
-QByteArray MakeWav(WavFormat format, double seconds, std::optional<double> claimedSeconds = {})
+QByteArray MakeWav(wavwriter::Format format, double seconds, std::optional<double> claimedSeconds = {})
 {
-    const quint32 frameBytes = format.channels * ((format.bits + 7) / 8);
-    const auto dataBytes = [&](double s) {
-        return quint32(std::lround(s * format.rate)) * frameBytes;
-    };
-    const QByteArray data(qsizetype(dataBytes(seconds)), format.bits == 8 ? char(0x80) : char(0));
-
-    QByteArray wav("RIFF");
-    AppendLe(wav, 4 + 24 + 8 + quint32(data.size()), 4);
-    wav.append("WAVEfmt ");
-    AppendLe(wav, 16, 4);
-    AppendLe(wav, format.tag, 2);
-    AppendLe(wav, format.channels, 2);
-    AppendLe(wav, format.rate, 4);
-    AppendLe(wav, format.rate * frameBytes, 4);
-    AppendLe(wav, frameBytes, 2);
-    AppendLe(wav, format.bits, 2);
-    wav.append("data");
-    AppendLe(wav, dataBytes(claimedSeconds.value_or(seconds)), 4);
-    return wav + data;
+    const auto frames = [&](double s) { return std::size_t(std::lround(s * format.rate)); };
+    std::optional<quint32> claimedBytes;
+    if (claimedSeconds)
+        claimedBytes = quint32(frames(*claimedSeconds)) * wavwriter::frameBytes(format);
+    return wavwriter::encode(std::vector<double>(frames(seconds), 0.0), format, {}, claimedBytes);
 }
 
 bool WriteFile(const QString& path, const QByteArray& bytes)

@@ -1,0 +1,149 @@
+// The checked text file: how lines, CR, Ctrl-Z and blanks become lines, and
+// which text each failure to open a file gives.
+
+#include "toolkit/Exceptions.h"
+#include "toolkit/TextFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+using toolkit::TextFile;
+
+class TestTextFile : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir_;
+
+    static void write(const QString& name, const QByteArray& bytes)
+    {
+        QFile file(name);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    }
+
+    static std::vector<std::string> readAll(const char* name)
+    {
+        TextFile file;
+        file.Reset(name);
+        std::vector<std::string> lines;
+        while (!file.Eof())
+            lines.push_back(file.ReadLn());
+        file.Close();
+        return lines;
+    }
+
+    static QString openError(const char* name)
+    {
+        try {
+            TextFile file;
+            file.Reset(name);
+        } catch (const toolkit::EInOutError& error) {
+            return error.Message();
+        }
+        return QStringLiteral("(opened)");
+    }
+
+private slots:
+    void initTestCase() { QDir::setCurrent(dir_.path()); }
+
+    void lineRules_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("entries");
+        const QStringList aapNootMies{"AAP", "NOOT", "MIES"};
+        QTest::newRow("CR LF") << QByteArray("AAP\r\nNOOT\r\nMIES\r\n") << aapNootMies;
+        QTest::newRow("LF") << QByteArray("AAP\nNOOT\nMIES\n") << aapNootMies;
+        QTest::newRow("last line without end") << QByteArray("AAP\nNOOT\nMIES") << aapNootMies;
+        QTest::newRow("two line ends at the end") << QByteArray("AAP\nNOOT\n\n") << QStringList{"AAP", "NOOT", ""};
+        QTest::newRow("empty line between") << QByteArray("AAP\n\nNOOT\n") << QStringList{"AAP", "", "NOOT"};
+        QTest::newRow("blanks kept") << QByteArray(" KAT \n") << QStringList{" KAT "};
+        QTest::newRow("lone CR dropped") << QByteArray("KA\rT\n") << QStringList{"KAT"};
+        QTest::newRow("CR-only line ends join") << QByteArray("AAP\rNOOT\rMIES\r") << QStringList{"AAPNOOTMIES"};
+        QTest::newRow("CR CR LF") << QByteArray("AAP\r\r\nNOOT") << QStringList{"AAP", "NOOT"};
+        QTest::newRow("Ctrl-Z after last line end") << QByteArray("AAP\nNOOT\n\x1a") << QStringList{"AAP", "NOOT"};
+        QTest::newRow("Ctrl-Z starts line 3") << QByteArray("AAP\nNOOT\n\x1aMIES\nVUUR\n") << QStringList{"AAP", "NOOT"};
+        QTest::newRow("Ctrl-Z at file start") << QByteArray("\x1a" "AAP\n") << QStringList{};
+        QTest::newRow("Ctrl-Z inside a line ends word and data")
+            << QByteArray("AAP\nNO\x1aOT\nMIES\n") << QStringList{"AAP", "NO"};
+        QTest::newRow("empty file") << QByteArray() << QStringList{};
+        QTest::newRow("only a line end") << QByteArray("\n") << QStringList{""};
+        QTest::newRow("other bytes kept") << QByteArray("a\tb-9\xe9\x80\n") << QStringList{QString::fromLatin1("a\tb-9\xe9\x80")};
+        QTest::newRow("NUL byte kept") << QByteArray("A\0B\n", 4) << QStringList{QString::fromLatin1("A\0B", 3)};
+        QTest::newRow("300-character line") << QByteArray(300, 'X') + "\nY" << QStringList{QString(300, 'X'), "Y"};
+    }
+
+    void lineRules()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, entries);
+        write("list.txt", bytes);
+        QStringList got;
+        for (const std::string& line : readAll("list.txt"))
+            got << QString::fromLatin1(line.data(), static_cast<qsizetype>(line.size()));
+        QCOMPARE(got, entries);
+    }
+
+    // Lines longer than the read buffer and line ends that straddle it.
+    void longLinesAcrossBuffers()
+    {
+        QByteArray bytes;
+        std::vector<std::string> expected;
+        for (int length : {65535, 65536, 65537, 200000, 0, 3}) {
+            expected.emplace_back(static_cast<std::size_t>(length), 'Q');
+            bytes += QByteArray(length, 'Q') + "\r\n";
+        }
+        write("long.txt", bytes);
+        QVERIFY(readAll("long.txt") == expected);
+    }
+
+    void openErrors_data()
+    {
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("missing") << QByteArray("missing.txt") << "File not found";
+        QTest::newRow("directory") << QByteArray("adir") << "File access denied";
+        QTest::newRow("path through a file") << QByteArray("plain.txt/x.txt") << "Invalid filename";
+        QTest::newRow("name too long") << QByteArray(300, 'n') << "Invalid filename";
+        QTest::newRow("empty name") << QByteArray("") << "File not found";
+    }
+
+    void openErrors()
+    {
+        QFETCH(QByteArray, name);
+        QFETCH(QString, message);
+        QDir().mkpath("adir");
+        write("plain.txt", "X\n");
+        QCOMPARE(openError(name.constData()), message);
+    }
+
+    void otherErrnoIsNumbered()
+    {
+        QCOMPARE(TextFile::ErrorText(EMFILE), QStringLiteral("Too many open files"));
+        QCOMPARE(TextFile::ErrorText(EIO), QStringLiteral("I/O error %1").arg(EIO));
+    }
+
+    // Root reads every file, so the refusal is checked as an ordinary user in a child.
+    void unreadableFileIsAccessDenied()
+    {
+        write("secret.txt", "X\n");
+        QFile::setPermissions("secret.txt", QFile::ReadOwner | QFile::WriteOwner);
+        const pid_t child = fork();
+        if (child == 0) {
+            if (geteuid() == 0 && setuid(65534) != 0)
+                _exit(3);
+            _exit(openError("secret.txt") == QStringLiteral("File access denied") ? 0 : 1);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        QVERIFY(WIFEXITED(status));
+        QCOMPARE(WEXITSTATUS(status), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTextFile)
+#include "test_text_file.moc"
