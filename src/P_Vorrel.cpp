@@ -2,6 +2,7 @@
 // event loop. No command line, environment or settings are read.
 
 #include "U_Vorrel.h"
+#include "artwork/Artwork.h"
 #include "toolkit/Application.h"
 
 #include <QGuiApplication>
@@ -11,7 +12,7 @@ int main(int, char** argv)
 {
     toolkit::TApplication application(argv[0]);
     application.Initialize();
-    application.SetIcon(QIcon(QStringLiteral(":/artwork/MAINICON.ico")));
+    application.SetIcon(QIcon(artwork::Path(QStringLiteral("MAINICON.ico"))));
     // Lets a Wayland compositor match the window to its launcher and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("nl.vorrel.Vorrel"));
     application.CreateForm(Form1);

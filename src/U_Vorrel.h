@@ -10,7 +10,6 @@
 
 #include <array>
 #include <cstdint>
-#include <vector>
 
 using toolkit::AnsiString;
 using toolkit::TCheckBox;

@@ -1,7 +1,7 @@
 #pragma once
 // Text inside the game is single bytes of the Windows-1252 code page, compared
-// by byte value. These two functions are the only place where such bytes meet
-// Qt's Unicode strings.
+// by byte value. AnsiToUnicode and UnicodeToAnsi are the only place where such
+// bytes meet Qt's Unicode strings.
 
 #include <QString>
 #include <string>

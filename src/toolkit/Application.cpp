@@ -10,8 +10,6 @@
 
 namespace toolkit {
 
-TApplication* Application = nullptr;
-
 namespace {
 QString& titleStorage()
 {
@@ -78,13 +76,11 @@ TApplication::TApplication(const char* programName)
     argv_[0] = const_cast<char*>(programName);
     argv_[1] = nullptr;
     app_ = std::make_unique<QApplication>(argc_, argv_);
-    Application = this;
 }
 
 TApplication::~TApplication()
 {
     mainForm_.reset();
-    Application = nullptr;
 }
 
 void TApplication::Initialize()

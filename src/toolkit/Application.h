@@ -61,8 +61,6 @@ public:
     /// Queues the end of the event loop; the running handler returns first.
     static void Terminate();
 
-    QString Title() const { return ApplicationTitle(); }
-
 private:
     void AdoptMainForm(TForm* form);
 
@@ -71,7 +69,5 @@ private:
     std::unique_ptr<QApplication> app_;
     std::unique_ptr<TForm> mainForm_;
 };
-
-extern TApplication* Application;
 
 } // namespace toolkit

@@ -23,8 +23,8 @@ struct TJvGIFAnimator::Private {
     QTimer timer;
 };
 
-TJvGIFAnimator::TJvGIFAnimator(QWidget* parent, const QString& resourcePath, int left, int top)
-    : QWidget(parent), d(std::make_unique<Private>(resourcePath))
+TJvGIFAnimator::TJvGIFAnimator(QWidget* parent, const QString& path, int left, int top)
+    : QWidget(parent), d(std::make_unique<Private>(path))
 {
     d->movie.setCacheMode(QMovie::CacheNone);
     d->movie.jumpToFrame(0);

@@ -1,6 +1,7 @@
 #pragma once
-// TJvGIFAnimator: a drawn control that plays an animated GIF from the
-// resources, looping for ever, one frame step per frame delay on the GUI thread.
+// TJvGIFAnimator: a drawn control that plays an animated GIF file (a resource
+// or any other path), looping for ever, one frame step per frame delay on the
+// GUI thread.
 
 #include <QWidget>
 
@@ -11,7 +12,7 @@ class TJvGIFAnimator : public QWidget {
 public:
     /// Shows frame 0 at once; the first step comes as soon as the event loop
     /// runs, then one step per frame delay, for ever.
-    TJvGIFAnimator(QWidget* parent, const QString& resourcePath, int left, int top);
+    TJvGIFAnimator(QWidget* parent, const QString& path, int left, int top);
     ~TJvGIFAnimator() override;
 
     int CurrentFrame() const;

@@ -3,10 +3,10 @@
 // open, end-of-data test, read or close raises EInOutError with the text the
 // player reads.
 //
-// Line rules: a line ends at LF; a CR never belongs to a word (before an LF it
-// is part of the line end, elsewhere it is dropped). Ctrl-Z (byte 26) ends
-// the data: at the start of a line nothing from it on is read; inside a line
-// the word ends before it and so does the data.
+// Line rules: a line ends at LF; a CR never belongs to a line's text (before
+// an LF it is part of the line end, elsewhere it is dropped). Ctrl-Z (byte 26)
+// ends the data: at the start of a line nothing from it on is read; inside a
+// line the line ends before it and so does the data.
 
 #include "AnsiString.h"
 

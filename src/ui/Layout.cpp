@@ -3,6 +3,7 @@
 // handler.
 
 #include "U_Vorrel.h"
+#include "artwork/Artwork.h"
 
 #include <QString>
 
@@ -26,7 +27,7 @@ TImage* builtInPicture(QWidget* parent, int left, int top, int width, int height
                        const char* accessibleName)
 {
     auto* image = new TImage(parent, left, top, width, height);
-    image->Picture.LoadFromResource(QStringLiteral(":/artwork/%1.bmp").arg(QLatin1String(name)));
+    image->Picture.LoadFromResource(artwork::Path(QLatin1String(name) + QLatin1String(".bmp")));
     image->setAccessibleName(QString::fromUtf8(accessibleName));
     return image;
 }
@@ -76,7 +77,7 @@ TForm1::TForm1()
     Image6 = builtInPicture(Panel1, 632, 472, 169, 49, "Image6", "Start");
     Image8 = builtInPicture(Panel1, 608, 192, 201, 57, "Image8", "Kies een niveau");
     Image9 = builtInPicture(Panel1, 608, 352, 217, 49, "Image9", "Vul je naam in");
-    JvGIFAnimator2 = new TJvGIFAnimator(Panel1, QStringLiteral(":/artwork/vorrel.gif"), 168, 168);
+    JvGIFAnimator2 = new TJvGIFAnimator(Panel1, artwork::Path(QStringLiteral("vorrel.gif")), 168, 168);
     Image10 = builtInPicture(Panel1, 312, 0, 441, 185, "Image10", "Vorrel!");
     Edit2 = new TEdit(Panel1, 624, 416, 193, 33, kNameFieldText);
     Edit2->setAccessibleName(QStringLiteral("Naam"));

@@ -157,7 +157,6 @@ private slots:
         GameFixture game("AAP\n", "OLIFANT\n");
         game.start("Ans");
         game.recorder().clear();
-        game.recorder().clear();
         TEdit* edit = game.form()->Edit1;
         QTRY_VERIFY(edit->hasFocus());
         QTest::keyClick(edit, Qt::Key_A);
