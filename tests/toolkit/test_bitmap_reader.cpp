@@ -354,7 +354,9 @@ void TestBitmapReader::decodes()
     QVERIFY(writeFile(name, file));
 
     TPicture picture;
-    picture.LoadFromFile(name.toStdString());
+    QString message;
+    const QString thrown = exceptionClass([&] { picture.LoadFromFile(name.toStdString()); }, &message);
+    QVERIFY2(thrown == QLatin1String("no exception"), qPrintable(thrown + QLatin1String(": ") + message));
     const QImage& image = picture.Image();
     QCOMPARE(image.size(), size);
     for (const Probe& probe : probes) {
