@@ -1,4 +1,5 @@
-// The start, the skip, play again and quit on the real offscreen window.
+// The start, the skip, play again and quit on the real offscreen window, and
+// the counts over several games of one series.
 
 #include "GameFixture.h"
 

@@ -1,5 +1,5 @@
-// The application title, the error report's text, and the guard that every
-// handler runs under.
+// The application title, the error report's text, the real dialog boxes, and
+// the guard that every handler runs under.
 
 #include "Recorder.h"
 #include "toolkit/Application.h"

@@ -1,5 +1,6 @@
 // The main window as created: every control's class, parent, place, size,
-// visibility and stacking position; the start state; focus; resizing; and a
+// visibility, stacking position and accessible name; the start state and what
+// is drawn (colour, fonts, status-bar panels); focus; resizing; and a
 // creation that fails to read a word list.
 
 #include "GameFixture.h"
