@@ -11,24 +11,24 @@ namespace {
 
 // One OK button that is both the default (Enter) and the escape (Escape)
 // button; the text is never interpreted as markup.
-void runMessageBox(QMessageBox::Icon icon, const QString& caption, const QString& text)
+std::unique_ptr<QMessageBox> buildBox(QMessageBox::Icon icon, const QString& caption, const QString& text)
 {
-    QMessageBox box;
-    box.setIcon(icon);
-    box.setWindowTitle(caption);
-    box.setTextFormat(Qt::PlainText);
-    box.setText(text);
-    QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
-    box.setDefaultButton(ok);
-    box.setEscapeButton(ok);
-    box.exec();
+    auto box = std::make_unique<QMessageBox>();
+    box->setIcon(icon);
+    box->setWindowTitle(caption);
+    box->setTextFormat(Qt::PlainText);
+    box->setText(text);
+    QPushButton* ok = box->addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    box->setDefaultButton(ok);
+    box->setEscapeButton(ok);
+    return box;
 }
 
 class SystemMessageDialog : public MessageDialog {
 public:
     void Show(const QString& caption, const QString& text) override
     {
-        runMessageBox(QMessageBox::NoIcon, caption, text);
+        OpenMessageBox(*BuildMessageDialogBox(caption, text));
     }
 };
 
@@ -36,7 +36,7 @@ class SystemErrorReport : public ErrorReport {
 public:
     void Show(const QString& caption, const QString& text) override
     {
-        runMessageBox(QMessageBox::Critical, caption, text);
+        OpenMessageBox(*BuildErrorReportBox(caption, text));
     }
 };
 
@@ -66,6 +66,21 @@ std::unique_ptr<MessageDialog> CreateSystemMessageDialog()
 std::unique_ptr<ErrorReport> CreateSystemErrorReport()
 {
     return std::make_unique<SystemErrorReport>();
+}
+
+std::unique_ptr<QMessageBox> BuildMessageDialogBox(const QString& caption, const QString& text)
+{
+    return buildBox(QMessageBox::NoIcon, caption, text);
+}
+
+std::unique_ptr<QMessageBox> BuildErrorReportBox(const QString& caption, const QString& text)
+{
+    return buildBox(QMessageBox::Critical, caption, text);
+}
+
+void OpenMessageBox(QMessageBox& box)
+{
+    box.exec();
 }
 
 std::unique_ptr<MessageDialog> SetMessageDialog(std::unique_ptr<MessageDialog> dialog)

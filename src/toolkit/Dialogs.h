@@ -7,6 +7,8 @@
 #include <QString>
 #include <memory>
 
+class QMessageBox;
+
 namespace toolkit {
 
 class MessageDialog {
@@ -26,6 +28,14 @@ public:
 /// The real ones: Qt message boxes showing plain text.
 std::unique_ptr<MessageDialog> CreateSystemMessageDialog();
 std::unique_ptr<ErrorReport> CreateSystemErrorReport();
+
+/// The real message dialog's box, built but not open: no icon, the text as
+/// plain text (markup and "&" show as typed), one OK button for Enter and Escape.
+std::unique_ptr<QMessageBox> BuildMessageDialogBox(const QString& caption, const QString& text);
+/// The real error report's box: the same with the critical icon.
+std::unique_ptr<QMessageBox> BuildErrorReportBox(const QString& caption, const QString& text);
+/// Opens a built box modally; returns when the player has closed it.
+void OpenMessageBox(QMessageBox& box);
 
 /// Install a replacement and get the previous one back.
 std::unique_ptr<MessageDialog> SetMessageDialog(std::unique_ptr<MessageDialog> dialog);

@@ -133,19 +133,24 @@ private slots:
         QCOMPARE(game.wrongLetters(), letters);
     }
 
-    // At the loss the word is revealed, counted and scored before the message.
+    // At the loss the word is revealed, counted and scored before the message;
+    // the sound plays once the loss is counted but before it shows.
     void lossOrder()
     {
         GameFixture game("AAP\n", "OLIFANT\n");
-        game.start("Ans");
+        game.start("Ans", 1, true);
         game.tryEach("BCDEFGHIJ");
         QStringList seen;
+        game.recorder().onSound = [&](const QString& name) {
+            seen << name << game.letterSlots() << QString::number(GamesLost) << game.panel(2);
+        };
         game.recorder().onMessage = [&](const QString& text) {
             if (text.startsWith("Helaas"))
                 seen << game.letterSlots() << game.panel(2) << game.wrongLetters();
         };
         game.tryCharacter("K");
-        QCOMPARE(seen, (QStringList{"AAP", "Verloren: 1 keer.", "BCDEFGHIJK"}));
+        QCOMPARE(seen, (QStringList{"oh_no.wav", "AAP", "1", "Verloren: 0 keer.",
+                                    "AAP", "Verloren: 1 keer.", "BCDEFGHIJK"}));
         QCOMPARE(GamesLost, 1);
         QCOMPARE(WrongCount, 0);
         QCOMPARE(game.wrongLetters(), QString());
@@ -155,15 +160,21 @@ private slots:
     void winOrder()
     {
         GameFixture game("AAP\n", "OLIFANT\n");
-        game.start("Ans");
+        game.start("Ans", 1, true);
         game.tryCharacter("A");
         QString panelAtMessage;
         game.recorder().onMessage = [&](const QString& text) {
             if (text.contains("gewonnen"))
                 panelAtMessage = game.panel(1);
         };
+        QStringList atSound;
+        game.recorder().onSound = [&](const QString& name) {
+            atSound << name << game.letterSlots() << QString::number(GamesWon) << game.panel(1)
+                    << GameFixture::pictureShown(game.form()->Image7);
+        };
         game.tryCharacter("P");
         QCOMPARE(panelAtMessage, QStringLiteral("Gewonnen: 0 keer."));
+        QCOMPARE(atSound, (QStringList{"Applause.wav", "AAP", "0", "Gewonnen: 0 keer.", "built-in"}));
         QCOMPARE(game.panel(1), QStringLiteral("Gewonnen: 1 keer."));
         QCOMPARE(GamesWon, 1);
     }

@@ -1,4 +1,5 @@
-// The start, the skip, play again and quit on the real offscreen window.
+// The start, the skip, play again and quit on the real offscreen window, and
+// the counts over several games of one series.
 
 #include "GameFixture.h"
 
@@ -48,8 +49,14 @@ private slots:
         QFETCH(QStringList, log);
         GameFixture game("AAP\n", "OLIFANT\n");
         TForm1* form = game.form();
+        // The greeting sounds while the start panel is still up.
+        QStringList atSound;
+        game.recorder().onSound = [&](const QString& name) {
+            atSound << name << (toolkit::IsControlVisible(form->Panel1) ? "panel shown" : "panel hidden");
+        };
         game.start("Ans", level, sound);
         QCOMPARE(game.recorder().log, log);
+        QCOMPARE(atSound, (sound ? QStringList{"yaho.wav", "panel shown"} : QStringList{}));
         QCOMPARE(word(), expectedWord);
         QCOMPARE(Level, level);
         QCOMPARE(SoundOn, sound);
@@ -133,6 +140,50 @@ private slots:
         QCOMPARE(WrongCount, 0);
     }
 
+    // The counts over several games of one series: every loss counts once,
+    // also right after another, and a skip never counts a lost game again.
+    // Steps: "lose" (ten wrong letters), "win", "skip", "-file" / "+file"
+    // (remove or write back a picture file), or a single character to try.
+    void countsAcrossGames_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<int>("won");
+        QTest::addColumn<int>("lost");
+        QTest::newRow("two losses in a row") << QStringList{"lose", "lose"} << 0 << 2;
+        QTest::newRow("win, loss, loss, win") << QStringList{"win", "lose", "lose", "win"} << 2 << 2;
+        QTest::newRow("loss after a skip") << QStringList{"A", "skip", "lose"} << 0 << 2;
+        QTest::newRow("skip after a loss whose empty stage failed")
+            << QStringList{"-leeg.bmp", "lose", "+leeg.bmp", "skip"} << 0 << 1;
+        QTest::newRow("loss after a loss whose empty stage failed")
+            << QStringList{"-leeg.bmp", "lose", "+leeg.bmp", "A", "lose"} << 0 << 2;
+    }
+    void countsAcrossGames()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(int, won);
+        QFETCH(int, lost);
+        GameFixture game("AAP\n", "OLIFANT\n");
+        game.start("Ans");
+        for (const QString& step : steps) {
+            if (step == "lose")
+                game.tryEach("BCDEFGHIJK");
+            else if (step == "win")
+                game.tryEach("AP");
+            else if (step == "skip")
+                game.click(game.form()->Image1);
+            else if (step.startsWith('-'))
+                GameFixture::removeFile(step.mid(1));
+            else if (step.startsWith('+'))
+                GameFixture::writePicture(step.mid(1));
+            else
+                game.tryCharacter(step);
+        }
+        QCOMPARE(GamesWon, won);
+        QCOMPARE(GamesLost, lost);
+        QCOMPARE(game.panel(1), QStringLiteral("Gewonnen: %1 keer.").arg(won));
+        QCOMPARE(game.panel(2), QStringLiteral("Verloren: %1 keer.").arg(lost));
+    }
+
     void playAgain()
     {
         GameFixture game("AAP\nKAT\n", "ZONNEBLOEMPITTEN\n");
@@ -156,6 +207,7 @@ private slots:
         QCOMPARE(form->Edit1->text(), QString());
         QCOMPARE(form->Edit2->text(), QString());
         QVERIFY(toolkit::IsControlVisible(form->Panel1));
+        QVERIFY(toolkit::IsControlVisible(form->RadioButton1));
         QVERIFY(toolkit::IsControlVisible(form->RadioButton2));
         QVERIFY(form->RadioButton2->isChecked());
         QVERIFY(form->CheckBox1->isChecked());

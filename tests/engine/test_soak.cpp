@@ -35,8 +35,14 @@ private slots:
                 form->Image6Click(form);
                 ++played;
             } else {
+                const int wonBefore = GamesWon;
+                const int lostBefore = GamesLost;
                 form->Edit1->setText(alphabet.mid(static_cast<int>(random() % alphabet.size()), 1));
                 form->Image2Click(form);
+                // Every game that ends in a try is counted once, in every later game too.
+                const QStringList messages = game.recorder().messages();
+                QCOMPARE(GamesWon - wonBefore, int(messages.filter("Je hebt gewonnen").size()));
+                QCOMPARE(GamesLost - lostBefore, int(messages.filter("Je hebt verloren").size()));
             }
             if (GamesWon + GamesLost != before)
                 ++played;

@@ -120,6 +120,7 @@ private slots:
         QCOMPARE(game.recorder().messages(), QStringList{message});
         QVERIFY(toolkit::IsControlVisible(game.form()->Panel1));
         QVERIFY(toolkit::IsControlVisible(game.form()->RadioButton1));
+        QVERIFY(toolkit::IsControlVisible(game.form()->RadioButton2));
         QCOMPARE(WordLength, 0);
         QCOMPARE(visibleLetterSlots(), 0);
         QCOMPARE(GamesLost, 0);
@@ -149,6 +150,7 @@ private slots:
             // The ended game stays in view behind the announcement.
             QCOMPARE(WordSlots[0]->Caption(), std::string("O"));
             QCOMPARE(visibleLetterSlots(), 12);
+            QCOMPARE(game.wrongLetters(), QStringLiteral("QQ"));
         };
         NextWord();
         QCOMPARE(game.recorder().messages(), QStringList{"Ben je klaar voor het volgende woord Ans?"});
@@ -159,6 +161,29 @@ private slots:
         QVERIFY(toolkit::IsControlVisible(WrongSlots[1]));
         QCOMPARE(WrongSlots[1]->Caption(), std::string());
         QVERIFY(!toolkit::IsControlVisible(WrongSlots[2]));
+    }
+
+    // The window's creation seeds the generator from the clock, so each run
+    // draws its own words, whatever the generator held before.
+    void creationSeedsFromTheClock()
+    {
+        const auto draws = [] {
+            QList<int> values;
+            for (int i = 0; i < 4; ++i)
+                values << toolkit::Random(1 << 30);
+            return values;
+        };
+        toolkit::SetRandSeed(1);
+        const QList<int> unseeded = draws();
+        QList<int> runs[2];
+        for (QList<int>& run : runs) {
+            toolkit::SetRandSeed(1);
+            GameFixture game("AAP\n", "OLIFANT\n");
+            run = draws();
+        }
+        QVERIFY(runs[0] != unseeded);
+        QVERIFY(runs[1] != unseeded);
+        QVERIFY(runs[0] != runs[1]);
     }
 
     void announcementWithEmptyName()

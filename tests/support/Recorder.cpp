@@ -32,11 +32,17 @@ private:
 
 class RecordingPlayer : public toolkit::SoundPlayer {
 public:
-    explicit RecordingPlayer(QStringList& log) : log_(log) {}
-    void Play(const toolkit::AnsiString& name) override { log_ << QStringLiteral("sound: ") + toolkit::AnsiToUnicode(name); }
+    explicit RecordingPlayer(Recorder& recorder) : recorder_(recorder) {}
+    void Play(const toolkit::AnsiString& name) override
+    {
+        const QString text = toolkit::AnsiToUnicode(name);
+        recorder_.log << QStringLiteral("sound: ") + text;
+        if (recorder_.onSound)
+            recorder_.onSound(text);
+    }
 
 private:
-    QStringList& log_;
+    Recorder& recorder_;
 };
 
 } // namespace
@@ -45,7 +51,7 @@ Recorder::Recorder()
 {
     savedDialog_ = toolkit::SetMessageDialog(std::make_unique<RecordingDialog>(*this));
     savedReport_ = toolkit::SetErrorReport(std::make_unique<RecordingReport>(log));
-    savedPlayer_ = toolkit::SetSoundPlayer(std::make_unique<RecordingPlayer>(log));
+    savedPlayer_ = toolkit::SetSoundPlayer(std::make_unique<RecordingPlayer>(*this));
     toolkit::TPicture::SetLoadObserver(
         [this](const toolkit::AnsiString& name) { log << QStringLiteral("picture: ") + toolkit::AnsiToUnicode(name); });
 }

@@ -3,6 +3,7 @@
 
 #include "toolkit/AnsiString.h"
 
+#include <QStringDecoder>
 #include <QTest>
 
 using namespace toolkit;
@@ -48,6 +49,47 @@ private slots:
         for (int b = 0; b < 256; ++b)
             all.push_back(static_cast<char>(b));
         QVERIFY(UnicodeToAnsi(AnsiToUnicode(all)) == all);
+    }
+
+    // All 256 bytes against Qt's own Windows-1252 codec (ICU's table in
+    // Debian's Qt), which also maps the five bytes the code page leaves
+    // undefined to the C1 controls of the same value. The other direction:
+    // exactly those 256 characters have a byte, every other one becomes "?".
+    void everyByteMatchesTheCodePage()
+    {
+        QStringDecoder codePage("windows-1252");
+        QVERIFY2(codePage.isValid(), "this Qt has no Windows-1252 codec (built without ICU)");
+        QByteArray all;
+        for (int b = 0; b < 256; ++b)
+            all.append(char(b));
+        const QString expected = codePage.decode(all);
+        QVERIFY(!codePage.hasError());
+        QCOMPARE(expected.size(), 256);
+        const QString got = AnsiToUnicode(all.toStdString());
+        for (int b = 0; b < 256; ++b) {
+            if (got[b] != expected[b])
+                QFAIL(qPrintable(QStringLiteral("byte %1 is U+%2, the code page says U+%3")
+                                     .arg(b, 2, 16, QLatin1Char('0'))
+                                     .arg(got[b].unicode(), 4, 16, QLatin1Char('0'))
+                                     .arg(expected[b].unicode(), 4, 16, QLatin1Char('0'))));
+        }
+
+        QString everyCharacter;
+        for (char16_t code = 0; code < 0xd800; ++code)
+            everyCharacter.append(QChar(code));
+        for (char16_t code = 0xe000; code != 0; ++code)
+            everyCharacter.append(QChar(code));
+        const std::string bytes = UnicodeToAnsi(everyCharacter);
+        QCOMPARE(qsizetype(bytes.size()), everyCharacter.size());
+        for (qsizetype i = 0; i < everyCharacter.size(); ++i) {
+            const qsizetype index = expected.indexOf(everyCharacter[i]);
+            const char want = index >= 0 ? char(index) : '?';
+            if (bytes[size_t(i)] != want)
+                QFAIL(qPrintable(QStringLiteral("U+%1 becomes byte %2, the code page says %3")
+                                     .arg(everyCharacter[i].unicode(), 4, 16, QLatin1Char('0'))
+                                     .arg(uchar(bytes[size_t(i)]), 2, 16, QLatin1Char('0'))
+                                     .arg(uchar(want), 2, 16, QLatin1Char('0'))));
+        }
     }
 
     void upperCaseOnlyAtoZ()

@@ -1,10 +1,14 @@
-// The application title, the error report's text, and the guard that every
-// handler runs under.
+// The application title, the error report's text, the real dialog boxes, and
+// the guard that every handler runs under.
 
 #include "Recorder.h"
 #include "toolkit/Application.h"
 #include "toolkit/Controls.h"
+#include "toolkit/Dialogs.h"
 
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 
 using namespace toolkit;
@@ -50,6 +54,40 @@ private slots:
         QFETCH(QString, message);
         QFETCH(QString, text);
         QCOMPARE(ReportText(message), text);
+    }
+
+    // The real dialog boxes, built but never opened: a name with markup or
+    // an ampersand shows exactly as typed, and one OK button answers both
+    // Enter and Escape.
+    void dialogBoxes_data()
+    {
+        QTest::addColumn<bool>("report");
+        QTest::addColumn<int>("icon");
+        QTest::newRow("message dialog") << false << int(QMessageBox::NoIcon);
+        QTest::newRow("error report") << true << int(QMessageBox::Critical);
+    }
+    void dialogBoxes()
+    {
+        QFETCH(bool, report);
+        QFETCH(int, icon);
+        const QString text = QStringLiteral("<b>Bo</b> & Co, voer wel een letter in!");
+        const std::unique_ptr<QMessageBox> box =
+            report ? BuildErrorReportBox("Vorrel", text) : BuildMessageDialogBox("Vorrel", text);
+        QVERIFY(!box->isVisible());
+        QCOMPARE(box->windowTitle(), QStringLiteral("Vorrel"));
+        QCOMPARE(int(box->icon()), icon);
+        QCOMPARE(box->text(), text);
+        QCOMPARE(box->textFormat(), Qt::PlainText);
+        // The label Qt draws the text with.
+        auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        QVERIFY(label);
+        QCOMPARE(label->textFormat(), Qt::PlainText);
+        QCOMPARE(label->text(), text);
+        const QList<QAbstractButton*> buttons = box->buttons();
+        QCOMPARE(buttons.size(), 1);
+        QCOMPARE(buttons[0]->text(), QStringLiteral("OK"));
+        QCOMPARE(box->defaultButton(), buttons[0]);
+        QCOMPARE(box->escapeButton(), buttons[0]);
     }
 
     // A handler that fails half-way keeps its earlier steps and skips the rest.

@@ -254,6 +254,21 @@ void TestBitmapReader::decodes_data()
         QTest::newRow("offset past the end: all black")
             << name << encode(b).left(4000) << QSize(3, 2) << Probes{{0, 0, kBlack}, {2, 1, kBlack}};
     }
+    QTest::newRow("ends right after its headers: all black")
+        << name << encode(plain24()).left(14 + 40) << QSize(3, 2) << Probes{{0, 0, kBlack}, {2, 1, kBlack}};
+    {
+        Bitmap b;
+        b.bitCount = 8;
+        b.colorsUsed = 2;
+        b.colors = {kRed, kGreen};
+        QTest::newRow("ends right after its colour table: all black")
+            << name << encode(b) << QSize(1, 1) << Probes{{0, 0, kBlack}};
+        // Exactly 256 MiB as 4-byte pixels; one column more is refused.
+        b.width = 8192;
+        b.height = 8192;
+        QTest::newRow("exactly the largest picture") << name << encode(b) << QSize(8192, 8192)
+                                                     << Probes{{0, 0, kBlack}, {8191, 8191, kBlack}};
+    }
     {
         Bitmap b;
         b.width = 3;
@@ -302,6 +317,13 @@ void TestBitmapReader::decodes_data()
         b.pixels = rle({3, 1, 0, 0, 0, 3, 2, 3});
         QTest::newRow("RLE8, cut off in a literal run")
             << name << encode(b) << QSize(4, 3) << Probes{{2, 2, kRed}, {0, 1, kGreen}, {1, 1, kBlue}, {2, 1, kBlack}};
+        b.pixels = rle({1, 1,       // one pixel
+                        0, 2, 1, 1, // from the middle of the row: one right and one up
+                        1, 3,       // one pixel there
+                        0, 1});
+        QTest::newRow("RLE8, a move from the middle of a row")
+            << name << encode(b) << QSize(4, 3)
+            << Probes{{0, 2, kRed}, {1, 2, kBlack}, {0, 1, kBlack}, {1, 1, kBlack}, {2, 1, kBlue}, {3, 1, kBlack}};
     }
     {
         Bitmap b;
@@ -332,7 +354,9 @@ void TestBitmapReader::decodes()
     QVERIFY(writeFile(name, file));
 
     TPicture picture;
-    picture.LoadFromFile(name.toStdString());
+    QString message;
+    const QString thrown = exceptionClass([&] { picture.LoadFromFile(name.toStdString()); }, &message);
+    QVERIFY2(thrown == QLatin1String("no exception"), qPrintable(thrown + QLatin1String(": ") + message));
     const QImage& image = picture.Image();
     QCOMPARE(image.size(), size);
     for (const Probe& probe : probes) {
@@ -427,6 +451,10 @@ void TestBitmapReader::refuses_data()
     QTest::newRow("text file") << bmp << "file" << QByteArray("Dit is geen plaatje.\nEcht niet.\n")
                                << "EInvalidGraphic" << invalid;
     QTest::newRow("10 bytes") << bmp << "file" << good.left(10) << "EReadError" << readError;
+    QTest::newRow("signature with the second byte wrong")
+        << bmp << "file" << QByteArray(good).replace(1, 1, "A") << "EInvalidGraphic" << invalid;
+    QTest::newRow("signature with the first byte wrong")
+        << bmp << "file" << QByteArray(good).replace(0, 1, "C") << "EInvalidGraphic" << invalid;
     QTest::newRow("ends inside the information header")
         << bmp << "file" << good.left(30) << "EInvalidGraphic" << invalid;
 

@@ -1,9 +1,12 @@
 // The main window as created: every control's class, parent, place, size,
-// visibility and stacking position; the start state; focus; resizing; and a
+// visibility, stacking position and accessible name; the start state and what
+// is drawn (colour, fonts, status-bar panels); focus; resizing; and a
 // creation that fails to read a word list.
 
 #include "GameFixture.h"
 
+#include <QAccessible>
+#include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -16,13 +19,14 @@ struct Row {
     bool onPanel;
     QRect geometry; // labels size themselves: only their corner is checked
     bool visible;
+    const char* accessibleName = nullptr; // what assistive technology reads; labels read their caption
 };
 
 // Creation order, window-level controls first, then the start panel's children.
 const Row kControls[] = {
-    {"Image2", "TImage", false, {16, 272, 209, 137}, true},
-    {"Image3", "TImage", false, {704, 128, 209, 57}, true},
-    {"Image4", "TImage", false, {744, 448, 177, 57}, true},
+    {"Image2", "TImage", false, {16, 272, 209, 137}, true, "Probeer deze letter"},
+    {"Image3", "TImage", false, {704, 128, 209, 57}, true, "Foute letters"},
+    {"Image4", "TImage", false, {744, 448, 177, 57}, true, "Stoppen"},
     {"Label25", "TLabel", false, {760, 208, 0, 0}, false},
     {"Label26", "TLabel", false, {784, 208, 0, 0}, false},
     {"Label27", "TLabel", false, {808, 208, 0, 0}, false},
@@ -33,7 +37,7 @@ const Row kControls[] = {
     {"Label32", "TLabel", false, {808, 240, 0, 0}, false},
     {"Label33", "TLabel", false, {832, 240, 0, 0}, false},
     {"Label34", "TLabel", false, {856, 240, 0, 0}, false},
-    {"Image1", "TImage", false, {0, 440, 257, 57}, true},
+    {"Image1", "TImage", false, {0, 440, 257, 57}, true, "Nieuw woord"},
     {"Label1", "TLabel", false, {240, 56, 0, 0}, false},
     {"Label2", "TLabel", false, {272, 56, 0, 0}, false},
     {"Label3", "TLabel", false, {304, 56, 0, 0}, false},
@@ -58,20 +62,20 @@ const Row kControls[] = {
     {"Label22", "TLabel", false, {912, 56, 0, 0}, false},
     {"Label23", "TLabel", false, {944, 56, 0, 0}, false},
     {"Label24", "TLabel", false, {976, 56, 0, 0}, false},
-    {"Image5", "TImage", false, {704, 384, 257, 57}, true},
-    {"Image7", "TImage", false, {264, 120, 497, 385}, true},
-    {"Image11", "TImage", false, {16, 144, 217, 41}, true},
-    {"Edit1", "TEdit", false, {96, 200, 41, 45}, true},
+    {"Image5", "TImage", false, {704, 384, 257, 57}, true, "Speel opnieuw"},
+    {"Image7", "TImage", false, {264, 120, 497, 385}, true, "Galg"},
+    {"Image11", "TImage", false, {16, 144, 217, 41}, true, "Vul hier je letter in"},
+    {"Edit1", "TEdit", false, {96, 200, 41, 45}, true, "Letter"},
     {"Panel1", "TPanel", false, {0, 0, 1057, 585}, true},
-    {"Image6", "TImage", true, {632, 472, 169, 49}, true},
-    {"Image8", "TImage", true, {608, 192, 201, 57}, true},
-    {"Image9", "TImage", true, {608, 352, 217, 49}, true},
+    {"Image6", "TImage", true, {632, 472, 169, 49}, true, "Start"},
+    {"Image8", "TImage", true, {608, 192, 201, 57}, true, "Kies een niveau"},
+    {"Image9", "TImage", true, {608, 352, 217, 49}, true, "Vul je naam in"},
     {"JvGIFAnimator2", "TJvGIFAnimator", true, {168, 168, 400, 400}, true},
-    {"Image10", "TImage", true, {312, 0, 441, 185}, true},
-    {"Edit2", "TEdit", true, {624, 416, 193, 33}, true},
-    {"RadioButton1", "TRadioButton", true, {632, 272, 209, 25}, true},
-    {"RadioButton2", "TRadioButton", true, {632, 304, 201, 33}, true},
-    {"CheckBox1", "TCheckBox", true, {672, 544, 97, 17}, true},
+    {"Image10", "TImage", true, {312, 0, 441, 185}, true, "Vorrel!"},
+    {"Edit2", "TEdit", true, {624, 416, 193, 33}, true, "Naam"},
+    {"RadioButton1", "TRadioButton", true, {632, 272, 209, 25}, true, "Makkelijke woordjes"},
+    {"RadioButton2", "TRadioButton", true, {632, 304, 201, 33}, true, "Moeilijke woordjes"},
+    {"CheckBox1", "TCheckBox", true, {672, 544, 97, 17}, true, "Geluid aan?"},
 };
 
 bool isDrawnClass(const QString& className)
@@ -128,6 +132,9 @@ private slots:
         else
             QCOMPARE(widget->geometry(), expected.geometry);
         QCOMPARE(toolkit::IsControlVisible(widget), expected.visible);
+        if (expected.accessibleName)
+            QCOMPARE(QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name),
+                     QString::fromUtf8(expected.accessibleName));
 
         // Stacking: drawn controls in creation order, then windowed ones.
         QList<const Row*> siblings;
@@ -170,6 +177,20 @@ private slots:
         QCOMPARE(Level, 0);
         QCOMPARE(form->Image7->Picture.Image().size(), QSize(400, 400));
         QVERIFY(game.recorder().log.isEmpty());
+
+        // What is drawn: a white window behind the start panel and, once it is
+        // gone, behind the board; status-bar panels 250 pixels wide, the last
+        // one taking the rest, each showing its text as plain text.
+        QCOMPARE(form->ClientSurface()->grab().toImage().pixelColor(100, 100), QColor(Qt::white));
+        const QList<QLabel*> panels = form->StatusBar1->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
+        QCOMPARE(panels.size(), 4);
+        const QRect panelRects[] = {{0, 0, 250, 20}, {250, 0, 250, 20}, {500, 0, 250, 20}, {750, 0, 313, 20}};
+        for (int i = 0; i < 4; ++i) {
+            QCOMPARE(panels[i]->geometry(), panelRects[i]);
+            QCOMPARE(panels[i]->textFormat(), Qt::PlainText);
+        }
+        form->Panel1->hide();
+        QCOMPARE(form->ClientSurface()->grab().toImage().pixelColor(100, 100), QColor(Qt::white));
     }
 
     void fonts()
@@ -184,6 +205,16 @@ private slots:
         QCOMPARE(form->Edit2->font().pixelSize(), 21);
         QCOMPARE(form->RadioButton1->font().pixelSize(), 16);
         QCOMPARE(form->CheckBox1->font().pixelSize(), 11);
+        const QString display = QStringLiteral("Nimbus Sans Narrow");
+        const QString window = QStringLiteral("Liberation Sans");
+        const std::pair<QWidget*, QString> families[] = {
+            {form, window},          {WordSlots[0], display},       {WrongSlots[0], display},
+            {form->Edit1, window},   {form->Edit2, display},        {form->RadioButton1, display},
+            {form->CheckBox1, window}, {form->StatusBar1, window},
+        };
+        // The family drawn with, without the foundry fontconfig may add ("[urw]").
+        for (const auto& [widget, family] : families)
+            QCOMPARE(QFontInfo(widget->font()).family().section(QStringLiteral(" ["), 0, 0), family);
         // The stand-ins are installed, so no silent fallback to another family.
         QVERIFY(QFontInfo(WordSlots[0]->font()).family().startsWith(WordSlots[0]->font().family()));
         QVERIFY(QFontInfo(form->Edit1->font()).family().startsWith(form->Edit1->font().family()));

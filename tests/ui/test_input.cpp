@@ -152,6 +152,37 @@ private slots:
         QCOMPARE(UsedLetters, std::string("?"));
     }
 
+    // The focus coming back by window activation, here after the error
+    // report of a try stopped by a missing picture, selects the character
+    // still in the letter field, so the next key replaces it.
+    void activationSelectsTheLetterField()
+    {
+        GameFixture game("AAP\n", "OLIFANT\n");
+        game.start("Ans");
+        TForm1* form = game.form();
+        QVERIFY(QTest::qWaitForWindowActive(form));
+        QTRY_VERIFY(form->Edit1->hasFocus());
+        QTest::keyClick(form->Edit1, Qt::Key_K);
+        QCOMPARE(form->Edit1->text(), QStringLiteral("K"));
+        QCOMPARE(form->Edit1->selectedText(), QString());
+        GameFixture::removeFile("trybutton1.bmp");
+        QTest::mouseClick(form->windowHandle(), Qt::LeftButton, {}, centreInWindow(form->Image2));
+        QCOMPARE(game.recorder().errors().size(), 1);
+
+        // The report's window takes the activation and gives it back when closed.
+        QWidget report;
+        report.show();
+        report.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&report));
+        report.close();
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form));
+        QVERIFY(form->Edit1->hasFocus());
+        QCOMPARE(form->Edit1->selectedText(), QStringLiteral("K"));
+        QTest::keyClick(form->Edit1, Qt::Key_B);
+        QCOMPARE(form->Edit1->text(), QStringLiteral("B"));
+    }
+
     void enterInTheLetterFieldIsATry()
     {
         GameFixture game("AAP\n", "OLIFANT\n");
