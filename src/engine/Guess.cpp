@@ -1,5 +1,6 @@
 #include "Guess.h"
 
+#include "Spoken.h"
 #include "Status.h"
 #include "U_Vorrel.h"
 #include "WordChoice.h"
@@ -49,6 +50,7 @@ void LoseGame()
 {
     for (std::int32_t i = 1; i <= WordLength; ++i)
         WordSlots[i - 1]->SetCaption(AnsiString(1, CurrentWord[static_cast<std::size_t>(i - 1)]));
+    TellBoard();
     if (!LossCounted) {
         ++GamesLost;
         LossCounted = true;
@@ -95,20 +97,25 @@ void EvaluateTry()
     // count there, and then this try completes the loss.
     const bool alreadyLost = WrongCount >= MaxWrongLetters;
     if (!alreadyLost && DistinctCount == HitCount) {
+        TellBoard();
         WinGame();
         return;
     }
-    if (!hit && !alreadyLost) {
-        if (!IsLetterAZ(ch)) {
-            toolkit::ShowMessage(PlayerName + ", voer een Letter in!");
-        } else {
-            ++WrongCount;
-            TLabel* slot = WrongSlots[static_cast<std::size_t>(WrongCount - 1)];
-            slot->show();
-            slot->SetCaption(AnsiString(1, ch));
-            LoadPicture(Form1->Image7, "try" + std::to_string(WrongCount - 1) + ".bmp");
-        }
+    const bool missed = !hit && !alreadyLost;
+    if (missed && IsLetterAZ(ch)) {
+        ++WrongCount;
+        TLabel* slot = WrongSlots[static_cast<std::size_t>(WrongCount - 1)];
+        slot->show();
+        slot->SetCaption(AnsiString(1, ch));
+        LoadPicture(Form1->Image7, "try" + std::to_string(WrongCount - 1) + ".bmp");
     }
-    if (WrongCount == MaxWrongLetters)
+    // The board is told once its effects are made and before any message of
+    // this try; a loss tells it with the word revealed.
+    if (WrongCount == MaxWrongLetters) {
         LoseGame();
+        return;
+    }
+    TellBoard();
+    if (missed && !IsLetterAZ(ch))
+        toolkit::ShowMessage(PlayerName + ", voer een Letter in!");
 }

@@ -1,5 +1,6 @@
 #include "Series.h"
 
+#include "Spoken.h"
 #include "Status.h"
 #include "U_Vorrel.h"
 #include "WordChoice.h"
@@ -45,6 +46,7 @@ void StartSeries()
     for (TLabel* slot : WordSlots)
         slot->hide();
     PickWord();
+    TellBoard();
 }
 
 void SkipWord()

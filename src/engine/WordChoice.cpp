@@ -1,5 +1,6 @@
 #include "WordChoice.h"
 
+#include "Spoken.h"
 #include "U_Vorrel.h"
 #include "WordLists.h"
 #include "toolkit/Dialogs.h"
@@ -54,4 +55,5 @@ void NextWord()
     }
     UsedLetters.clear();
     PickWord();
+    TellBoard();
 }

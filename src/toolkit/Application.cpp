@@ -18,6 +18,8 @@ QString& titleStorage()
     static QString title;
     return title;
 }
+
+int handlersRunning = 0;
 } // namespace
 
 QString TitleFromFileName(const QString& path)
@@ -64,6 +66,11 @@ void HandleException(const std::exception& error)
 
 bool RunGuarded(const std::function<void()>& handler)
 {
+    // Counted until the error report of a failing handler is closed too.
+    struct Running {
+        Running() { ++handlersRunning; }
+        ~Running() { --handlersRunning; }
+    } running;
     try {
         handler();
         return true;
@@ -71,6 +78,11 @@ bool RunGuarded(const std::function<void()>& handler)
         HandleException(error);
     }
     return false;
+}
+
+bool IsInputBlocked()
+{
+    return handlersRunning > 0 || IsDialogOpen();
 }
 
 TApplication::TApplication(const char* programName)
