@@ -320,6 +320,7 @@ def bus_press_covered(game, args):
     what the start panel covers is not showing and does nothing when pressed."""
     game.start_game()
     window = game.main_window()
+    log("main window: role %r, name %r" % (window.get_role_name(), window.get_name()))
     check_equal(window.get_role_name(), "frame", "the main window's role")
     check_equal(window.get_name(), "Vorrel", "the main window's name")
     for name in (TRY_NAME, "Nieuw woord", "Speel opnieuw", "Stoppen"):

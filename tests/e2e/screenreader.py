@@ -107,15 +107,16 @@ def states(game, node):
 def press(game, name, bound=1.0):
     """Runs the first action of the push button with this name, as a screen
     reader's "activate" does, and checks that the call returns within `bound`
-    seconds. Returns what the game answered: True for a press it takes, a
-    "refused" text when it offers no action."""
+    seconds. Returns what the game answered: True for a press it takes, the
+    error text of a refusal when it offers no action."""
     node = find_control(game, "push button", name)
     started = time.monotonic()
     try:
         answer = node.do_action(0)
     except Exception as error:  # noqa: BLE001 - the refusal and a time-out come as GLib errors
-        # A control that offers no action refuses at once with an error reply.
-        answer = "refused (%s)" % error
+        # A control that offers no action refuses at once with an error reply;
+        # a call the game does not answer ends in the bus's time-out error.
+        answer = "error: %s" % error
     took = time.monotonic() - started
     log("press %r answered %r in %.3f s" % (name, answer, took))
     check(took < bound, "pressing %r returns within %.1f s, took %.1f s: %s" % (name, bound, took, answer))
