@@ -13,6 +13,8 @@
 #include <QAccessibleWidget>
 #include <QPointer>
 
+#include <algorithm>
+
 namespace toolkit {
 namespace {
 
