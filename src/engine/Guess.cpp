@@ -101,21 +101,23 @@ void EvaluateTry()
         WinGame();
         return;
     }
-    const bool missed = !hit && !alreadyLost;
-    if (missed && IsLetterAZ(ch)) {
-        ++WrongCount;
-        TLabel* slot = WrongSlots[static_cast<std::size_t>(WrongCount - 1)];
-        slot->show();
-        slot->SetCaption(AnsiString(1, ch));
-        LoadPicture(Form1->Image7, "try" + std::to_string(WrongCount - 1) + ".bmp");
+    if (!hit && !alreadyLost) {
+        if (!IsLetterAZ(ch)) {
+            TellBoard();
+            toolkit::ShowMessage(PlayerName + ", voer een Letter in!");
+        } else {
+            ++WrongCount;
+            TLabel* slot = WrongSlots[static_cast<std::size_t>(WrongCount - 1)];
+            slot->show();
+            slot->SetCaption(AnsiString(1, ch));
+            LoadPicture(Form1->Image7, "try" + std::to_string(WrongCount - 1) + ".bmp");
+        }
     }
-    // The board is told once its effects are made and before any message of
-    // this try; a loss tells it with the word revealed.
-    if (WrongCount == MaxWrongLetters) {
+    // The board is told once the try's effects on it are made and before its
+    // message: a loss tells it with the word revealed, a character that is no
+    // letter before its message above.
+    if (WrongCount == MaxWrongLetters)
         LoseGame();
-        return;
-    }
-    TellBoard();
-    if (missed && !IsLetterAZ(ch))
-        toolkit::ShowMessage(PlayerName + ", voer een Letter in!");
+    else if (hit || IsLetterAZ(ch))
+        TellBoard();
 }
