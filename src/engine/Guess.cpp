@@ -1,6 +1,7 @@
 #include "Guess.h"
 
 #include "Board.h"
+#include "Spoken.h"
 #include "Status.h"
 #include "U_Vorrel.h"
 #include "WordChoice.h"
@@ -49,6 +50,7 @@ void WinGame()
 void LoseGame()
 {
     RevealWord();
+    TellBoard();
     if (!LossCounted) {
         ++GamesLost;
         LossCounted = true;
@@ -95,11 +97,13 @@ void EvaluateTry()
     // count there, and then this try completes the loss.
     const bool alreadyLost = WrongCount >= MaxWrongLetters;
     if (!alreadyLost && DistinctCount == HitCount) {
+        TellBoard();
         WinGame();
         return;
     }
     if (!hit && !alreadyLost) {
         if (!IsLetterAZ(ch)) {
+            TellBoard();
             toolkit::ShowMessage(PlayerName + ", voer een Letter in!");
         } else {
             ++WrongCount;
@@ -109,6 +113,11 @@ void EvaluateTry()
             LoadPicture(Form1->Image7, "try" + std::to_string(WrongCount - 1) + ".bmp");
         }
     }
+    // The board is told once the try's effects on it are made and before its
+    // message: a loss tells it with the word revealed, a character that is no
+    // letter before its message above.
     if (WrongCount == MaxWrongLetters)
         LoseGame();
+    else if (hit || IsLetterAZ(ch))
+        TellBoard();
 }

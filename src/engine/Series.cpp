@@ -1,6 +1,7 @@
 #include "Series.h"
 
 #include "Board.h"
+#include "Spoken.h"
 #include "Status.h"
 #include "U_Vorrel.h"
 #include "WordChoice.h"
@@ -40,6 +41,7 @@ void StartSeries()
     for (TLabel* slot : WordSlots)
         slot->hide();
     PickWord();
+    TellBoard();
 }
 
 void SkipWord()

@@ -1,6 +1,7 @@
 #include "WordChoice.h"
 
 #include "Board.h"
+#include "Spoken.h"
 #include "U_Vorrel.h"
 #include "WordLists.h"
 #include "toolkit/Dialogs.h"
@@ -48,4 +49,5 @@ void NextWord()
     ClearSlots();
     UsedLetters.clear();
     PickWord();
+    TellBoard();
 }

@@ -16,6 +16,8 @@ QString& titleStorage()
     static QString title;
     return title;
 }
+
+int handlersRunning = 0;
 } // namespace
 
 QString TitleFromFileName(const QString& path)
@@ -62,6 +64,11 @@ void HandleException(const std::exception& error)
 
 bool RunGuarded(const std::function<void()>& handler)
 {
+    // Counted until the error report of a failing handler is closed too.
+    struct Running {
+        Running() { ++handlersRunning; }
+        ~Running() { --handlersRunning; }
+    } running;
     try {
         handler();
         return true;
@@ -69,6 +76,11 @@ bool RunGuarded(const std::function<void()>& handler)
         HandleException(error);
     }
     return false;
+}
+
+bool IsInputBlocked()
+{
+    return handlersRunning > 0 || IsDialogOpen();
 }
 
 TApplication::TApplication(const char* programName)

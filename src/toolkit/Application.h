@@ -37,6 +37,11 @@ void HandleException(const std::exception& error);
 /// Runs a handler under the guard. Returns false when it ended in an exception.
 bool RunGuarded(const std::function<void()>& handler);
 
+/// True while a handler runs (also inside the event loop of a dialog it
+/// opened) or a message dialog or error report is open: the window then
+/// takes no input, and nothing from outside may start another handler.
+bool IsInputBlocked();
+
 class TApplication {
 public:
     /// Qt is given only the program's own name, so no command-line option can

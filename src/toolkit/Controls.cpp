@@ -1,8 +1,8 @@
 #include "Controls.h"
 
+#include "Accessible.h"
 #include "Application.h"
 
-#include <QAccessibleWidget>
 #include <QFocusEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -33,40 +33,6 @@ void useParentColour(QWidget* control)
     QPalette palette = control->palette();
     palette.setColor(QPalette::Window, control->parentWidget()->palette().color(QPalette::Window));
     control->setPalette(palette);
-}
-
-// A picture control that acts on a click is a button to assistive
-// technology: its press action is the click.
-class ImageAccessible : public QAccessibleWidget {
-public:
-    explicit ImageAccessible(TImage* image) : QAccessibleWidget(image) {}
-
-    // Asked each time: handlers are bound after the control is made.
-    QAccessible::Role role() const override
-    {
-        return image()->OnClick ? QAccessible::Button : QAccessible::Graphic;
-    }
-
-    QStringList actionNames() const override
-    {
-        return image()->OnClick ? QStringList{pressAction()} : QStringList{};
-    }
-
-    void doAction(const QString& action) override
-    {
-        if (action == pressAction())
-            fire(image()->OnClick, image());
-    }
-
-private:
-    TImage* image() const { return static_cast<TImage*>(widget()); }
-};
-
-QAccessibleInterface* imageAccessibleFactory(const QString& className, QObject* object)
-{
-    if (className == QLatin1String("toolkit::TImage") && object && object->isWidgetType())
-        return new ImageAccessible(static_cast<TImage*>(object));
-    return nullptr;
 }
 
 } // namespace
@@ -104,6 +70,29 @@ bool IsControlVisible(const QWidget* control)
     return !control->isHidden() || !control->testAttribute(Qt::WA_WState_ExplicitShowHide);
 }
 
+bool IsReachable(const QWidget* control)
+{
+    if (!control || !control->isVisible())
+        return false;
+    // What is left of the control, in its parent's coordinates, level by level
+    // up to the window: siblings later in the child list lie above it.
+    QRegion open(control->geometry());
+    for (const QWidget* level = control; !level->isWindow(); level = level->parentWidget()) {
+        const QWidget* parent = level->parentWidget();
+        open &= parent->rect();
+        const QObjectList& siblings = parent->children();
+        for (qsizetype i = siblings.indexOf(const_cast<QWidget*>(level)) + 1; i < siblings.size(); ++i) {
+            const auto* above = qobject_cast<const QWidget*>(siblings.at(i));
+            if (above && !above->isWindow() && above->isVisible())
+                open -= above->geometry();
+        }
+        if (open.isEmpty())
+            return false;
+        open.translate(parent->pos());
+    }
+    return true;
+}
+
 // --- TImage ------------------------------------------------------------------
 
 TImage* TImage::captured_ = nullptr;
@@ -111,8 +100,7 @@ TImage* TImage::captured_ = nullptr;
 TImage::TImage(QWidget* parent, int left, int top, int width, int height)
     : QWidget(parent)
 {
-    static const bool factoryInstalled = (QAccessible::installFactory(imageAccessibleFactory), true);
-    Q_UNUSED(factoryInstalled);
+    InstallAccessibility();
     setGeometry(left, top, width, height);
     Picture.OnChange = [this] { update(); };
     PlaceDrawnControl(this);
@@ -201,6 +189,7 @@ void TLabel::showEvent(QShowEvent* event)
 TEdit::TEdit(QWidget* parent, int left, int top, int width, int height, const TFont& font)
     : QLineEdit(parent)
 {
+    InstallAccessibility();
     setGeometry(left, top, width, height);
     setFont(MakeFont(font));
     connect(this, &QLineEdit::textChanged, this, [this] { fire(OnChange, this); });

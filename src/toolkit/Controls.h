@@ -41,6 +41,12 @@ void PlaceWindowedControl(QWidget* control);
 /// A control's own visibility setting, whatever its parents show.
 bool IsControlVisible(const QWidget* control);
 
+/// Whether the player can see the control or reach it with the mouse: it is
+/// on screen and some of it is not covered by the controls stacked above it
+/// or cut off by its parents. A control under a visible panel that covers it
+/// is unreachable; a control only partly covered is reachable.
+bool IsReachable(const QWidget* control);
+
 /// A picture control: draws its picture at the picture's own size from its
 /// top-left corner, cut at its edges, never scaled or centred. It takes the
 /// mouse over its whole rectangle and acts as a picture button.

@@ -56,6 +56,13 @@ std::unique_ptr<ErrorReport>& errorReport()
     return report;
 }
 
+int dialogsOpen = 0;
+
+struct DialogOpen {
+    DialogOpen() { ++dialogsOpen; }
+    ~DialogOpen() { --dialogsOpen; }
+};
+
 } // namespace
 
 std::unique_ptr<MessageDialog> CreateSystemMessageDialog()
@@ -97,12 +104,19 @@ std::unique_ptr<ErrorReport> SetErrorReport(std::unique_ptr<ErrorReport> report)
 
 void ShowMessage(const AnsiString& text)
 {
+    const DialogOpen open;
     messageDialog()->Show(ApplicationTitle(), AnsiToUnicode(text));
 }
 
 void ShowErrorReport(const QString& text)
 {
+    const DialogOpen open;
     errorReport()->Show(ApplicationTitle(), text);
+}
+
+bool IsDialogOpen()
+{
+    return dialogsOpen > 0;
 }
 
 } // namespace toolkit

@@ -48,4 +48,7 @@ void ShowMessage(const AnsiString& text);
 /// Shows a report text in the modal error report, captioned with the application title.
 void ShowErrorReport(const QString& text);
 
+/// True while a message dialog or the error report is open.
+bool IsDialogOpen();
+
 } // namespace toolkit

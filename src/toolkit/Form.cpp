@@ -1,5 +1,6 @@
 #include "Form.h"
 
+#include "Accessible.h"
 #include "Application.h"
 #include "Controls.h"
 
@@ -12,6 +13,7 @@ TForm::TForm()
     : scroll_(new QScrollArea(this))
     , surface_(new QWidget)
 {
+    InstallAccessibility();
     setAttribute(Qt::WA_DeleteOnClose, false);
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setWidgetResizable(false);

@@ -25,6 +25,7 @@ from harness import Session
 from layout import (
     CLIENT_SIZE, HARD_LEVEL, NAME_FIELD, NEW_WORD_AREA, NEW_WORD_BUTTON, PLAY_AGAIN_BUTTON, QUIT_BUTTON,
     SOUND_BOX, START_BUTTON, START_BUTTON_AREA, STAGE_AREA, TRY_BUTTON, TRY_BUTTON_AREA)
+from screenreader import ScreenReader, find_control, press, states
 
 SKIPPED = 77  # CTest's SKIP_RETURN_CODE for these tests
 
@@ -273,6 +274,103 @@ def missing_files(game, args):
     check(game.running(), "the game keeps running")
     game.close_by_frame(how="request")
     check_equal(game.wait_for_exit(), 0, "exit code after closing the window")
+
+
+# --- Played by ear ------------------------------------------------------------------
+
+TRY_NAME = "Probeer deze letter"
+
+
+def board(word, wrong="geen", left=10):
+    return "Woord: %s. Foute letters: %s. Nog %d fouten." % (word, wrong, left)
+
+
+def start_without_sound(game, name="Ans"):
+    game.wait_for_focus("Naam")
+    game.click(*SOUND_BOX)
+    game.click(*NAME_FIELD)
+    start_series(game, name, by="enter")
+
+
+@flow
+def screen_reader(game, args):
+    """A short game with Orca listening: the board is spoken once after the
+    start and once after every try, then the win message."""
+    reader = ScreenReader(game)
+
+    def told(at, board_text):
+        """Waits for the board to be told, and checks it was told once since `at`."""
+        after = reader.wait_for_speech("notification " + board_text, at)
+        notes = [said for said in reader.spoken()[at:after] if said.startswith("notification")]
+        check_equal(notes, ["notification " + board_text], "what was told")
+        return after
+
+    game.start_game()
+    at = reader.wait_for_speech("Vorrel frame")
+    start_without_sound(game)
+    check(not any("notification" in said for said in reader.spoken()[:at]), "nothing told before the start")
+    at = told(at, board("open, open, open"))
+    try_letter(game, "a")
+    at = told(at, board("A, A, open"))
+    try_letter(game, "z")
+    at = told(at, board("A, A, open", "Z", 9))
+    try_letter(game, "p")
+    at = told(at, board("A, A, P", "Z", 9))
+    at = reader.wait_for_speech("Ans! Je hebt gewonnen! Goedzo!", at)
+    game.expect_message("Ans! Je hebt gewonnen! Goedzo!")
+    at = reader.wait_for_speech("Ben je klaar voor het volgende woord Ans?", at)
+    game.expect_message("Ben je klaar voor het volgende woord Ans?")
+    told(at, board("open, open, open"))
+    for said in reader.spoken():
+        log("spoken: %s" % said)
+
+
+@flow
+def bus_press_covered(game, args):
+    """Before the first start: the main window is a frame named Vorrel, and
+    what the start panel covers is not showing and does nothing when pressed."""
+    game.start_game()
+    window = game.main_window()
+    log("main window: role %r, name %r" % (window.get_role_name(), window.get_name()))
+    check_equal(window.get_role_name(), "frame", "the main window's role")
+    check_equal(window.get_name(), "Vorrel", "the main window's name")
+    for name in (TRY_NAME, "Nieuw woord", "Speel opnieuw", "Stoppen"):
+        node = find_control(game, "push button", name)
+        now = states(game, node)
+        log("%r: states %s, %d actions" % (name, " ".join(now), node.get_n_actions()))
+        check("showing" not in now and "visible" not in now, "%r under the start panel is not showing" % name)
+        press(game, name)
+    game.expect_no_dialog()
+    check_equal(game.status()["Gewonnen:"], "Gewonnen: 0 keer.", "games won")
+    check_equal(game.status()["Verloren:"], "Verloren: 0 keer.", "games lost")
+    check(game.start_panel_showing(), "the start panel still shows")
+    check(game.running(), "the game keeps running")
+
+
+@flow
+def bus_press_ends_game(game, args):
+    """A press that ends the game returns while the win message shows; a
+    second press while it is up does nothing, then or later."""
+    game.start_game()
+    start_without_sound(game)
+    now = states(game, find_control(game, "push button", TRY_NAME))
+    log("%r after the start: states %s" % (TRY_NAME, " ".join(now)))
+    check("showing" in now, "the try button shows after the start")
+    game.type("a")
+    wait_until(lambda: game.field_text("Letter") == "A", "A in the letter field")
+    press(game, TRY_NAME)
+    game.wait_for_slots("AA_")
+    game.type("p")
+    wait_until(lambda: game.field_text("Letter") == "P", "P in the letter field")
+    check_equal(press(game, TRY_NAME), True, "the game's answer to the press")
+    dialog = game.wait_for_dialog("the win message")
+    check_equal(dialog.text, "Ans! Je hebt gewonnen! Goedzo!", "win message")
+    press(game, TRY_NAME)
+    game.expect_message("Ans! Je hebt gewonnen! Goedzo!")
+    game.expect_message("Ben je klaar voor het volgende woord Ans?")
+    game.expect_no_dialog()
+    check_equal(game.status()["Gewonnen:"], "Gewonnen: 1 keer.", "games won")
+    game.wait_for_slots("___")
 
 
 def installed_tree(root, kind, build_dir, program):

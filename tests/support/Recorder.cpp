@@ -1,5 +1,7 @@
 #include "Recorder.h"
 
+#include "toolkit/Announcer.h"
+
 namespace {
 
 class RecordingDialog : public toolkit::MessageDialog {
@@ -54,11 +56,16 @@ Recorder::Recorder()
     savedPlayer_ = toolkit::SetSoundPlayer(std::make_unique<RecordingPlayer>(*this));
     toolkit::TPicture::SetLoadObserver(
         [this](const toolkit::AnsiString& name) { log << QStringLiteral("picture: ") + toolkit::AnsiToUnicode(name); });
+    toolkit::TAnnouncer::SetObserver([this](const QString& text) {
+        if (recordAnnouncements)
+            log << QStringLiteral("announce: ") + text;
+    });
 }
 
 Recorder::~Recorder()
 {
     toolkit::TPicture::SetLoadObserver({});
+    toolkit::TAnnouncer::SetObserver({});
     toolkit::SetMessageDialog(std::move(savedDialog_));
     toolkit::SetErrorReport(std::move(savedReport_));
     toolkit::SetSoundPlayer(std::move(savedPlayer_));

@@ -1,7 +1,8 @@
 #pragma once
 // Replaces the message dialog, the error report and the sound player with
-// recorders that write one ordered log, together with every picture load, so
-// tests can assert the order of effects and never open a dialog or play sound.
+// recorders that write one ordered log, together with every picture load and
+// every text told to assistive technology, so tests can assert the order of
+// effects and never open a dialog or play sound.
 
 #include "toolkit/Dialogs.h"
 #include "toolkit/Picture.h"
@@ -16,8 +17,12 @@ public:
     Recorder();
     ~Recorder();
 
-    /// Entries like "message: ...", "error: ...", "sound: ...", "picture: ...".
+    /// Entries like "message: ...", "error: ...", "sound: ...", "picture: ...", and
+    /// "announce: ..." when recordAnnouncements is set.
     QStringList log;
+
+    /// Off by default, so the logs of tests about other effects stay as they are.
+    bool recordAnnouncements = false;
 
     /// Runs whenever a message dialog is shown (after it is logged), as if
     /// the player did something while it was open.
@@ -30,6 +35,7 @@ public:
     QStringList errors() const { return filtered(QStringLiteral("error: ")); }
     QStringList sounds() const { return filtered(QStringLiteral("sound: ")); }
     QStringList pictures() const { return filtered(QStringLiteral("picture: ")); }
+    QStringList announcements() const { return filtered(QStringLiteral("announce: ")); }
     void clear() { log.clear(); }
 
 private:

@@ -1,0 +1,15 @@
+#pragma once
+// What assistive technology sees of the toolkit's controls. One rule holds for
+// every control we describe: what the player can neither see nor reach with the
+// mouse is not offered (not showing, no focus, no action, no text change). A
+// press is exactly one click, run on the event loop after the call returns, so
+// a dialog that the click opens never holds the caller.
+
+namespace toolkit {
+
+/// Makes the toolkit's picture controls, edit fields, windows and announcers
+/// known to Qt's accessibility; the first call installs, later ones do nothing.
+/// Nothing is built before assistive technology asks.
+void InstallAccessibility();
+
+} // namespace toolkit

@@ -1,0 +1,39 @@
+#pragma once
+// The announcer: tells assistive technology a short text at once, without
+// anything changing on screen. It is no control of its window: assistive
+// technology finds it as the window's last child, a notification that becomes
+// showing with each new text (screen readers speak such a notification).
+
+#include "AnsiString.h"
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+namespace toolkit {
+
+class TAnnouncer : public QObject {
+    Q_OBJECT
+public:
+    /// The window's announcer, made on its first use.
+    static TAnnouncer* Of(QWidget* window);
+    /// The window's announcer, or null when nothing was ever announced there.
+    static TAnnouncer* Find(const QWidget* window);
+
+    /// Replaces the text and tells it; an equal text is told again.
+    void Say(const AnsiString& text);
+    /// The last text told; empty before the first.
+    QString Text() const { return text_; }
+
+    /// Runs for every text told, also without assistive technology (tests).
+    static void SetObserver(std::function<void(const QString& text)> observer);
+
+private:
+    explicit TAnnouncer(QWidget* window);
+    QString text_;
+};
+
+} // namespace toolkit

@@ -1,0 +1,123 @@
+"""The game as a screen-reader user meets it: Debian's screen reader Orca, and
+presses and reads straight through the accessibility bus (AT-SPI).
+
+Orca runs headless in the session's D-Bus and X server with speech and
+braille disabled; what it would say is taken from its debug output, where
+every utterance is a "SPEECH OUTPUT" line. Orca writes that file through a
+block buffer, so the utterances of a short game would only arrive when it
+ends; the file given to Orca is therefore a pseudo-terminal, which Python
+writes line by line, and a thread here reads the other end as it comes. Its
+settings live in the session's own home folder, so nothing of the machine's
+desktop is read or changed.
+"""
+
+import os
+import pty
+import re
+import threading
+import time
+import tty
+
+from common import Failure, check, log, wait_until
+
+_SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*)' ?\{")
+
+
+class ScreenReader:
+    """Orca, started before the game so it sees the window appear."""
+
+    def __init__(self, game):
+        self._text = []
+        self._lock = threading.Lock()
+        master, slave = pty.openpty()
+        tty.setraw(slave)  # the lines as written, no carriage returns added
+        self._master = master
+        threading.Thread(target=self._drain, daemon=True).start()
+        # No desktop settings daemon here: Orca keeps its settings in memory.
+        env = dict(game.env, GSETTINGS_BACKEND="memory")
+        game._spawn("orca", ["orca", "--disable", "speech", "--disable", "braille",
+                             "--debug-file", os.ttyname(slave)], env=env)
+        # Held open here too: the other end reads nothing once no one holds this one.
+        self._slave = slave
+        wait_until(lambda: "Startup complete" in self._read(), "the screen reader to start", timeout=60)
+        log("screen reader running")
+
+    def _drain(self):
+        while True:
+            try:
+                chunk = os.read(self._master, 65536)
+            except OSError:  # Orca has ended
+                return
+            if not chunk:
+                return
+            with self._lock:
+                self._text.append(chunk.decode("utf-8", "replace"))
+
+    def _read(self):
+        with self._lock:
+            return "".join(self._text)
+
+    def spoken(self):
+        """Everything the screen reader said so far, one utterance each, in order."""
+        return [match.group(1) for match in _SPOKEN.finditer(self._read())]
+
+    def wait_for_speech(self, text, start=0):
+        """Waits until an utterance from `start` on contains `text`; returns
+        the index after it, to look for what follows."""
+        def found():
+            for index, said in enumerate(self.spoken()[start:], start):
+                if text in said:
+                    return index + 1
+            return None
+        try:
+            return wait_until(found, "the screen reader to say %r" % text)
+        except Failure as failure:
+            raise Failure("%s; after %r it said: %r" % (failure, self.spoken()[:start], self.spoken()[start:]))
+
+
+# --- Straight through the accessibility bus -------------------------------------
+
+def find_control(game, role, name):
+    """The control of the main window with this role and name, showing or not."""
+    def search(node):
+        for index in range(node.get_child_count()):
+            child = node.get_child_at_index(index)
+            if child is None:
+                continue
+            if child.get_role_name() == role and child.get_name() == name:
+                return child
+            found = search(child)
+            if found is not None:
+                return found
+        return None
+    window = game.main_window()
+    check(window is not None, "the main window is in the accessibility tree")
+    control = search(window)
+    check(control is not None, "a %s named %r in the main window" % (role, name))
+    return control
+
+
+def states(game, node):
+    """The names of the states a control has now, e.g. "showing", "focusable"."""
+    state_set = node.get_state_set()
+    return sorted(state.value_nick for state in game.a11y.Atspi.StateType.__enum_values__.values()
+                  if state_set.contains(state))
+
+
+def press(game, name, bound=1.0):
+    """Runs the first action of the push button with this name, as a screen
+    reader's "activate" does, and checks that the call returns within `bound`
+    seconds. Returns what the game answered: True for a press it takes, the
+    error text of a refusal when it offers no action."""
+    node = find_control(game, "push button", name)
+    started = time.monotonic()
+    try:
+        answer = node.do_action(0)
+    except Exception as error:  # noqa: BLE001 - the refusal and a time-out come as GLib errors
+        # A control that offers no action refuses at once with an error reply;
+        # a call the game does not answer ends in the bus's time-out error.
+        answer = "error: %s" % error
+    took = time.monotonic() - started
+    log("press %r answered %r in %.3f s" % (name, answer, took))
+    check(took < bound, "pressing %r returns within %.1f s, took %.1f s: %s" % (name, bound, took, answer))
+    return answer
