@@ -77,6 +77,24 @@ private:
     TImage* image() const { return static_cast<TImage*>(widget()); }
 };
 
+// A label is static text named by its caption, offered only while the player
+// can see it (a wrong-letter slot keeps its place under the start panel).
+class LabelAccessible : public QAccessibleWidget {
+public:
+    explicit LabelAccessible(TLabel* label) : QAccessibleWidget(label, QAccessible::StaticText) {}
+
+    QString text(QAccessible::Text kind) const override
+    {
+        return kind == QAccessible::Name ? static_cast<TLabel*>(widget())->text() : QAccessibleWidget::text(kind);
+    }
+
+    QAccessible::State state() const override
+    {
+        const QAccessible::State state = QAccessibleWidget::state();
+        return IsReachable(widget()) ? state : unreachable(state);
+    }
+};
+
 // An edit field with its text readable and, while the player could type in
 // it, writable.
 class EditAccessible : public QAccessibleWidget,
@@ -258,6 +276,8 @@ QAccessibleInterface* toolkitAccessibleFactory(const QString& className, QObject
         return nullptr;
     if (is<TImage>(className))
         return new ImageAccessible(static_cast<TImage*>(object));
+    if (is<TLabel>(className))
+        return new LabelAccessible(static_cast<TLabel*>(object));
     if (is<TEdit>(className))
         return new EditAccessible(static_cast<TEdit*>(object));
     if (is<TForm>(className))

@@ -7,7 +7,7 @@
 
 namespace toolkit {
 
-/// Makes the toolkit's picture controls, edit fields, windows and announcers
+/// Makes the toolkit's picture controls, labels, edit fields, windows and announcers
 /// known to Qt's accessibility; the first call installs, later ones do nothing.
 /// Nothing is built before assistive technology asks.
 void InstallAccessibility();

@@ -188,6 +188,24 @@ private slots:
         QVERIFY2(!log.join(' ').contains("2.bmp"), "no pressed picture");
     }
 
+    // A wrong-letter slot stays shown under the start panel after play again;
+    // it is read while the board is uncovered and not offered once covered.
+    void coveredLabel()
+    {
+        GameFixture game("AAP\n", "OLIFANT\n");
+        TForm1* form = game.form();
+        game.start("Ans");
+        game.tryCharacter("K");
+        QAccessibleInterface* slot = accessible(form->Label25);
+        QCOMPARE(slot->role(), QAccessible::StaticText);
+        QCOMPARE(slot->text(QAccessible::Name), QStringLiteral("K"));
+        QVERIFY(!slot->state().invisible);
+        game.click(form->Image5);
+        QVERIFY(form->Label25->isVisible());
+        QVERIFY(slot->state().invisible);
+        QVERIFY(!visibleNames(form).contains("Stoppen"));
+    }
+
     // A queued press checks again when it comes to run: a click already
     // waiting when the win message opens does nothing, nor does a press while
     // the message is up, and neither runs later.
