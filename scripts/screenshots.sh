@@ -8,15 +8,13 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build="${1:-$root/build}"
 out="${2:-$root/docs}"
 mkdir -p "$out"
+source "$root/scripts/virtual-display.sh"
+trap stop_virtual_display EXIT
 cmake --build "$build" --target vorrel vorrel_data -j"$(nproc)" >/dev/null
 
 shoot() {   # scale, screen size, then screenshot names
   local scale=$1 screen=$2 panel=$3 game=$4
-  local display=:$(( 150 + RANDOM % 100 ))
-  Xvfb "$display" -screen 0 "${screen}x24" -nolisten tcp >/dev/null 2>&1 &
-  local xvfb=$!
-  export DISPLAY=$display
-  for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+  start_virtual_display "${screen}x24"
   openbox >/dev/null 2>&1 &
   local wm=$!
   (cd "$build/data" && QT_SCALE_FACTOR=$scale PULSE_SERVER=unix:/nonexistent "$build/vorrel") &
@@ -36,8 +34,9 @@ shoot() {   # scale, screen size, then screenshot names
     sleep 0.3
   done
   import -window root -crop "$geometry" "$out/$game"
-  kill "$app" "$wm" "$xvfb" 2>/dev/null || true
-  wait "$app" "$wm" "$xvfb" 2>/dev/null || true
+  kill "$app" "$wm" 2>/dev/null || true
+  wait "$app" "$wm" 2>/dev/null || true
+  stop_virtual_display
 }
 
 shoot 1 1280x720 start-panel.png game.png
