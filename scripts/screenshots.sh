@@ -5,7 +5,8 @@
 # Usage: scripts/screenshots.sh [build folder] [output folder]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build="${1:-$root/build}"
+# Absolute, because the game runs from inside its data folder.
+build=$(cd "${1:-$root/build}" && pwd)
 out="${2:-$root/docs}"
 mkdir -p "$out"
 source "$root/scripts/virtual-display.sh"
@@ -20,7 +21,8 @@ shoot() {   # scale, screen size, then screenshot names
   (cd "$build/data" && QT_SCALE_FACTOR=$scale PULSE_SERVER=unix:/nonexistent "$build/vorrel") &
   local app=$!
   local window
-  window=$(xdotool search --sync --onlyvisible --name '^Vorrel$' | head -n 1)
+  window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Vorrel$' | head -n 1)
+  [ -n "$window" ] || { echo "The game's window did not appear." >&2; exit 1; }
   local geometry
   geometry=$(xwininfo -id "$window" | awk '/Width:/{w=$2} /Height:/{h=$2} /Absolute upper-left X:/{x=$4} /Absolute upper-left Y:/{y=$4} END{print w"x"h"+"x"+"y}')
   sleep 3.3   # mid-animation: the post and beam are up
