@@ -3,11 +3,11 @@
 # maintainer: see scripts/debian-packages.txt), asking apt only when
 # something is missing.
 #
-#   install-deps.sh GROUP...
+#   install-deps.sh GROUP...     (no group: every group)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 list="$here/debian-packages.txt"
-[ $# -gt 0 ] || { echo "usage: $0 GROUP..." >&2; exit 2; }
+[ $# -gt 0 ] || set -- $(sed -n 's/^\[\(.*\)\]$/\1/p' "$list")
 
 wanted=()
 for group in "$@"; do
