@@ -8,7 +8,7 @@
 set -euo pipefail
 build=$1
 program=$2
-package=$(ls -t "$build"/vorrel_*.deb 2>/dev/null | head -n 1)
+package=$(ls -t "$build"/vorrel_*.deb 2>/dev/null | head -n 1) || true
 if [ -z "$package" ] || [ "$package" -ot "$program" ]; then
   echo "no Debian package as new as the program in $build: build one with cpack to run this test"
   exit 77
