@@ -3,7 +3,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build-bench"
-"$root/scripts/install-deps.sh"
+"$root/scripts/install-deps.sh" build bench
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DVORREL_BUILD_BENCH=ON -DVORREL_BUILD_TESTS=OFF >/dev/null
 cmake --build "$build" -j"$(nproc)"
 
@@ -12,11 +12,9 @@ echo "== Word-list loading"
 echo "== Bitmap loading"
 "$build/bench/bench_bitmap"
 
-export DISPLAY=:$(( 90 + RANDOM % 100 ))
-Xvfb "$DISPLAY" -screen 0 1280x720x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null || true' EXIT
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+source "$root/scripts/virtual-display.sh"
+trap stop_virtual_display EXIT
+start_virtual_display 1280x720x24
 echo "== Start-up"
 "$build/bench/bench_startup" 10 "$build/data" "$build/vorrel" "$build/bench/bench_minimal_window"
 echo "== Idle start panel"

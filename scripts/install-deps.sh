@@ -1,9 +1,21 @@
 #!/usr/bin/env bash
-# Installs every Debian package the build, the tests and the game need
-# (scripts/debian-packages.txt), asking apt only when something is missing.
+# Installs the Debian packages of the groups named (build, test, bench,
+# maintainer: see scripts/debian-packages.txt), asking apt only when
+# something is missing.
+#
+#   install-deps.sh GROUP...     (no group: every group)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-mapfile -t wanted < <(grep -v -e '^#' -e '^[[:space:]]*$' "$here/debian-packages.txt")
+list="$here/debian-packages.txt"
+[ $# -gt 0 ] || set -- $(sed -n 's/^\[\(.*\)\]$/\1/p' "$list")
+
+wanted=()
+for group in "$@"; do
+  grep -qx "\[$group\]" "$list" || { echo "$0: no group [$group] in $list" >&2; exit 2; }
+  mapfile -t -O "${#wanted[@]}" wanted < <(
+    awk -v group="[$group]" '/^\[/ { inside = ($0 == group); next }
+                             inside && !/^#/ && NF { print $1 }' "$list")
+done
 
 missing=()
 for pkg in "${wanted[@]}"; do
@@ -15,4 +27,4 @@ sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
 echo "Installing: ${missing[*]}"
 $sudo apt-get update -q
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}" </dev/null

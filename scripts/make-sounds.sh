@@ -13,9 +13,7 @@ set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 out=${1:-"$root/data/sounds"}
-for tool in sox espeak-ng; do
-  command -v "$tool" >/dev/null || { echo "$0: $tool is needed (apt-get install sox espeak-ng)" >&2; exit 1; }
-done
+"$root/scripts/install-deps.sh" maintainer
 mkdir -p "$out"
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT

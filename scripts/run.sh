@@ -6,7 +6,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build"
-"$root/scripts/install-deps.sh"
+"$root/scripts/install-deps.sh" build
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" --target vorrel vorrel_data -j"$(nproc)"
 
@@ -16,11 +16,10 @@ if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
 fi
 
 screenshot="$build/vorrel-screenshot.png"
-export DISPLAY=:$(( 90 + RANDOM % 100 ))
-Xvfb "$DISPLAY" -screen 0 1280x720x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-trap 'kill $game $xvfb 2>/dev/null || true' EXIT
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+source "$root/scripts/virtual-display.sh"
+game=""
+trap 'kill $game 2>/dev/null || true; stop_virtual_display' EXIT
+start_virtual_display 1280x720x24
 "$build/vorrel" &
 game=$!
 if ! timeout 60 xdotool search --sync --onlyvisible --name '^Vorrel$' >/dev/null; then

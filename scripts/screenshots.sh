@@ -5,24 +5,24 @@
 # Usage: scripts/screenshots.sh [build folder] [output folder]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build="${1:-$root/build}"
+# Absolute, because the game runs from inside its data folder.
+build=$(cd "${1:-$root/build}" && pwd)
 out="${2:-$root/docs}"
 mkdir -p "$out"
+source "$root/scripts/virtual-display.sh"
+trap stop_virtual_display EXIT
 cmake --build "$build" --target vorrel vorrel_data -j"$(nproc)" >/dev/null
 
 shoot() {   # scale, screen size, then screenshot names
   local scale=$1 screen=$2 panel=$3 game=$4
-  local display=:$(( 150 + RANDOM % 100 ))
-  Xvfb "$display" -screen 0 "${screen}x24" -nolisten tcp >/dev/null 2>&1 &
-  local xvfb=$!
-  export DISPLAY=$display
-  for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+  start_virtual_display "${screen}x24"
   openbox >/dev/null 2>&1 &
   local wm=$!
   (cd "$build/data" && QT_SCALE_FACTOR=$scale PULSE_SERVER=unix:/nonexistent "$build/vorrel") &
   local app=$!
   local window
-  window=$(xdotool search --sync --onlyvisible --name '^Vorrel$' | head -n 1)
+  window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Vorrel$' | head -n 1)
+  [ -n "$window" ] || { echo "The game's window did not appear." >&2; exit 1; }
   local geometry
   geometry=$(xwininfo -id "$window" | awk '/Width:/{w=$2} /Height:/{h=$2} /Absolute upper-left X:/{x=$4} /Absolute upper-left Y:/{y=$4} END{print w"x"h"+"x"+"y}')
   sleep 3.3   # mid-animation: the post and beam are up
@@ -36,8 +36,9 @@ shoot() {   # scale, screen size, then screenshot names
     sleep 0.3
   done
   import -window root -crop "$geometry" "$out/$game"
-  kill "$app" "$wm" "$xvfb" 2>/dev/null || true
-  wait "$app" "$wm" "$xvfb" 2>/dev/null || true
+  kill "$app" "$wm" 2>/dev/null || true
+  wait "$app" "$wm" 2>/dev/null || true
+  stop_virtual_display
 }
 
 shoot 1 1280x720 start-panel.png game.png
