@@ -3,14 +3,21 @@
 #include "Controls.h"
 
 #include <QEvent>
-#include <QImageReader>
+#include <QFile>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QResource>
 #include <QTimer>
 #include <QWindow>
 
+#include <gif_lib.h>
+
+#include <algorithm>
+#include <array>
 #include <cstring>
+#include <optional>
+#include <vector>
 
 namespace toolkit {
 
@@ -18,45 +25,184 @@ namespace {
 // Used when a frame gives no delay of its own.
 constexpr int kFallbackDelayMs = 100;
 
-// The smallest rectangle holding every pixel in which two images of one size
-// and format differ; empty when they are equal.
-QRect changedRect(const QImage& before, const QImage& after)
+// The bytes of the animation: read in place when it is stored uncompressed
+// among the resources, otherwise a copy.
+QByteArray animationBytes(const QString& path)
 {
-    if (before.size() != after.size() || before.format() != after.format() || before.depth() != 32)
-        return after.rect();
-    const int width = after.width();
-    const auto rowBytes = static_cast<std::size_t>(width) * 4;
-    int top = -1, bottom = -1, left = width, right = -1;
-    for (int y = 0; y < after.height(); ++y) {
-        const auto* a = reinterpret_cast<const quint32*>(before.constScanLine(y));
-        const auto* b = reinterpret_cast<const quint32*>(after.constScanLine(y));
-        if (std::memcmp(a, b, rowBytes) == 0)
-            continue;
-        if (top < 0)
-            top = y;
-        bottom = y;
-        int x = 0;
-        while (x < left && a[x] == b[x])
-            ++x;
-        left = std::min(left, x);
-        x = width - 1;
-        while (x > right && a[x] == b[x])
-            --x;
-        right = std::max(right, x);
-    }
-    return top < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+    const QResource resource(path);
+    if (resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression)
+        return QByteArray::fromRawData(reinterpret_cast<const char*>(resource.data()), resource.size());
+    if (resource.isValid())
+        return resource.uncompressedData();
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
+
+// Reads the frames of a GIF one after the other with giflib and composes
+// them by the GIF89a rules on a canvas of the logical screen's size, which
+// starts transparent. Each step touches only the frame's own rectangle.
+class GifFrames {
+public:
+    explicit GifFrames(QByteArray bytes) : bytes_(std::move(bytes)) { restart(); }
+    ~GifFrames() { close(); }
+    GifFrames(const GifFrames&) = delete;
+    GifFrames& operator=(const GifFrames&) = delete;
+
+    /// Goes back before frame 0 with a transparent canvas; false when the
+    /// file is not a GIF.
+    bool restart()
+    {
+        close();
+        offset_ = 0;
+        int error = 0;
+        gif_ = DGifOpen(this, &GifFrames::read, &error);
+        if (!gif_)
+            return false;
+        if (canvas_.width() != gif_->SWidth || canvas_.height() != gif_->SHeight)
+            canvas_ = QImage(gif_->SWidth, gif_->SHeight, QImage::Format_ARGB32_Premultiplied);
+        canvas_.fill(Qt::transparent);
+        disposal_ = DISPOSAL_UNSPECIFIED;
+        return true;
+    }
+
+    /// Composes the next frame and returns the rectangle of the canvas that
+    /// changed; nothing after the last frame or at a damaged one.
+    std::optional<QRect> next()
+    {
+        if (!gif_)
+            return std::nullopt;
+        GraphicsControlBlock control{DISPOSAL_UNSPECIFIED, false, 0, NO_TRANSPARENT_COLOR};
+        for (;;) {
+            GifRecordType record;
+            if (DGifGetRecordType(gif_, &record) == GIF_ERROR)
+                return std::nullopt;
+            if (record == TERMINATE_RECORD_TYPE)
+                return std::nullopt;
+            if (record == EXTENSION_RECORD_TYPE) {
+                int code = 0;
+                GifByteType* block = nullptr;
+                if (DGifGetExtension(gif_, &code, &block) == GIF_ERROR)
+                    return std::nullopt;
+                if (code == GRAPHICS_EXT_FUNC_CODE && block)
+                    DGifExtensionToGCB(block[0], block + 1, &control);
+                while (block)
+                    if (DGifGetExtensionNext(gif_, &block) == GIF_ERROR)
+                        return std::nullopt;
+                continue;
+            }
+            if (record == IMAGE_DESC_RECORD_TYPE)
+                break;
+        }
+        if (DGifGetImageDesc(gif_) == GIF_ERROR)
+            return std::nullopt;
+
+        // What the frame before asked to be done with its rectangle.
+        QRect changed;
+        if (disposal_ == DISPOSE_BACKGROUND) {
+            fill(lastRect_, Qt::transparent);
+            changed = lastRect_;
+        } else if (disposal_ == DISPOSE_PREVIOUS && !saved_.isNull()) {
+            draw(lastRect_, saved_);
+            changed = lastRect_;
+        }
+        const GifImageDesc& desc = gif_->Image;
+        const QRect rect = QRect(desc.Left, desc.Top, desc.Width, desc.Height) & canvas_.rect();
+        saved_ = control.DisposalMode == DISPOSE_PREVIOUS ? canvas_.copy(rect) : QImage();
+        disposal_ = control.DisposalMode;
+        lastRect_ = rect;
+        delay_ = control.DelayTime * 10;
+
+        // Indices past the colour table and the transparent one draw nothing.
+        const ColorMapObject* map = desc.ColorMap ? desc.ColorMap : gif_->SColorMap;
+        std::array<QRgb, 256> colours{};
+        for (int i = 0; map && i < std::min(map->ColorCount, 256); ++i)
+            colours[static_cast<std::size_t>(i)] = qRgb(map->Colors[i].Red, map->Colors[i].Green, map->Colors[i].Blue);
+        if (control.TransparentColor >= 0 && control.TransparentColor < 256)
+            colours[static_cast<std::size_t>(control.TransparentColor)] = 0;
+        std::vector<GifPixelType> line(static_cast<std::size_t>(std::max(desc.Width, 0)));
+        // Interlaced rows arrive in four passes.
+        static constexpr int kPassStart[] = {0, 4, 2, 1};
+        static constexpr int kPassStep[] = {8, 8, 4, 2};
+        const int passes = desc.Interlace ? 4 : 1;
+        for (int pass = 0; pass < passes; ++pass) {
+            const int first = desc.Interlace ? kPassStart[pass] : 0;
+            const int step = desc.Interlace ? kPassStep[pass] : 1;
+            for (int row = first; row < desc.Height; row += step) {
+                if (DGifGetLine(gif_, line.data(), desc.Width) == GIF_ERROR)
+                    return std::nullopt;
+                putLine(desc.Left, desc.Top + row, line, colours);
+            }
+        }
+        return changed | rect;
+    }
+
+    const QImage& canvas() const { return canvas_; }
+    /// The delay of the frame last composed, in milliseconds (0: none given).
+    int delay() const { return delay_; }
+
+private:
+    static int read(GifFileType* gif, GifByteType* buffer, int length)
+    {
+        auto* self = static_cast<GifFrames*>(gif->UserData);
+        const qsizetype count = std::min<qsizetype>(length, self->bytes_.size() - self->offset_);
+        std::memcpy(buffer, self->bytes_.constData() + self->offset_, static_cast<std::size_t>(count));
+        self->offset_ += count;
+        return static_cast<int>(count);
+    }
+
+    void close()
+    {
+        if (gif_)
+            DGifCloseFile(gif_, nullptr);
+        gif_ = nullptr;
+    }
+
+    // One row of the frame, clipped to the canvas; transparent pixels keep what lies beneath.
+    void putLine(int left, int y, const std::vector<GifPixelType>& line, const std::array<QRgb, 256>& colours)
+    {
+        if (y < 0 || y >= canvas_.height())
+            return;
+        auto* pixels = reinterpret_cast<QRgb*>(canvas_.scanLine(y));
+        const int from = std::max(0, -left);
+        const int to = std::min(static_cast<int>(line.size()), canvas_.width() - left);
+        for (int i = from; i < to; ++i) {
+            const QRgb colour = colours[line[static_cast<std::size_t>(i)]];
+            if (qAlpha(colour))
+                pixels[left + i] = colour;
+        }
+    }
+
+    void fill(const QRect& rect, QColor colour)
+    {
+        for (int y = rect.top(); y <= rect.bottom(); ++y)
+            std::fill_n(reinterpret_cast<QRgb*>(canvas_.scanLine(y)) + rect.left(), rect.width(), colour.rgba());
+    }
+
+    void draw(const QRect& rect, const QImage& part)
+    {
+        for (int y = 0; y < part.height(); ++y)
+            std::memcpy(canvas_.scanLine(rect.top() + y) + rect.left() * 4, part.constScanLine(y),
+                        static_cast<std::size_t>(part.width()) * 4);
+    }
+
+    QByteArray bytes_;
+    qsizetype offset_ = 0;
+    GifFileType* gif_ = nullptr;
+    QImage canvas_;
+    QImage saved_; // what a frame that restores the previous picture covered
+    QRect lastRect_;
+    int disposal_ = DISPOSAL_UNSPECIFIED;
+    int delay_ = 0;
+};
+
 } // namespace
 
 struct TJvGIFAnimator::Private {
-    explicit Private(const QString& path) : path(path), reader(path) {}
+    explicit Private(const QString& path) : frames(animationBytes(path)) {}
 
-    // Qt's GIF decoder composes the frames by the GIF's disposal rules and
-    // keeps only the current composed frame; our timer drives it, one frame
-    // per step, and a new reader starts the cycle again at frame 0.
-    QString path;
-    QImageReader reader;
-    QImage frame;
+    // Our timer drives the decoder, one frame per step; after the last frame
+    // the decoder starts again at frame 0.
+    GifFrames frames;
     int frameNumber = -1;
     int delay = kFallbackDelayMs;
     QTimer timer;
@@ -71,7 +217,7 @@ TJvGIFAnimator::TJvGIFAnimator(QWidget* parent, const QString& resourcePath, int
 {
     step();
     // The control takes the size of the animation's logical screen.
-    setGeometry(left, top, d->frame.width(), d->frame.height());
+    setGeometry(left, top, d->frames.canvas().width(), d->frames.canvas().height());
 
     // A single-shot timer, restarted after each step with the delay of the
     // frame now shown. It runs on the GUI thread, so steps wait while that
@@ -102,22 +248,19 @@ int TJvGIFAnimator::CurrentFrame() const
 
 void TJvGIFAnimator::step()
 {
-    QImage next;
     // Loop for ever, whatever loop count the file gives.
-    if (!d->reader.read(&next)) {
-        d->reader.setFileName(d->path);
-        d->frameNumber = -1;
-        if (!d->reader.read(&next))
+    std::optional<QRect> changed = d->frames.next();
+    if (!changed) {
+        if (!d->frames.restart() || !(changed = d->frames.next()))
             return; // not a readable animation: stay on the frame shown
+        d->frameNumber = -1;
+        changed = rect();
     }
     ++d->frameNumber;
-    const int delay = d->reader.nextImageDelay();
+    const int delay = d->frames.delay();
     d->delay = delay > 0 ? delay : kFallbackDelayMs;
     // Only the part that changed is painted again.
-    const QRect changed = changedRect(d->frame, next);
-    d->frame = std::move(next);
-    if (!changed.isEmpty())
-        update(changed);
+    update(*changed);
 }
 
 void TJvGIFAnimator::watchWindow(QWindow* handle)
@@ -168,7 +311,7 @@ void TJvGIFAnimator::paintEvent(QPaintEvent* event)
 {
     // Unscaled from the top-left corner; transparent pixels leave the parent's colour.
     QPainter painter(this);
-    painter.drawImage(event->rect(), d->frame, event->rect());
+    painter.drawImage(event->rect(), d->frames.canvas(), event->rect());
 }
 
 } // namespace toolkit
