@@ -40,7 +40,11 @@ QByteArray animationBytes(const QString& path)
 
 // Reads the frames of a GIF one after the other with giflib and composes
 // them by the GIF89a rules on a canvas of the logical screen's size, which
-// starts transparent. Each step touches only the frame's own rectangle.
+// starts transparent. Each step touches only the frame's own rectangle. The
+// canvas holds colour indices (a quarter of the memory) while every frame
+// draws from the global colour table with one and the same transparent index,
+// which then stands for "nothing drawn"; it holds colours from the first frame
+// that does not.
 class GifFrames {
 public:
     explicit GifFrames(QByteArray bytes) : bytes_(std::move(bytes)) { restart(); }
@@ -58,9 +62,7 @@ public:
         gif_ = DGifOpen(this, &GifFrames::read, &error);
         if (!gif_)
             return false;
-        if (canvas_.width() != gif_->SWidth || canvas_.height() != gif_->SHeight)
-            canvas_ = QImage(gif_->SWidth, gif_->SHeight, QImage::Format_ARGB32_Premultiplied);
-        canvas_.fill(Qt::transparent);
+        fresh_ = true;
         disposal_ = DISPOSAL_UNSPECIFIED;
         return true;
     }
@@ -95,11 +97,12 @@ public:
         }
         if (DGifGetImageDesc(gif_) == GIF_ERROR)
             return std::nullopt;
+        prepareCanvas(control.TransparentColor);
 
         // What the frame before asked to be done with its rectangle.
         QRect changed;
         if (disposal_ == DISPOSE_BACKGROUND) {
-            fill(lastRect_, Qt::transparent);
+            fill(lastRect_);
             changed = lastRect_;
         } else if (disposal_ == DISPOSE_PREVIOUS && !saved_.isNull()) {
             draw(lastRect_, saved_);
@@ -130,7 +133,10 @@ public:
             for (int row = first; row < desc.Height; row += step) {
                 if (DGifGetLine(gif_, line.data(), desc.Width) == GIF_ERROR)
                     return std::nullopt;
-                putLine(desc.Left, desc.Top + row, line, colours);
+                if (blank_ >= 0)
+                    putIndices(desc.Left, desc.Top + row, line, map ? map->ColorCount : 0);
+                else
+                    putLine(desc.Left, desc.Top + row, line, colours);
             }
         }
         return changed | rect;
@@ -157,6 +163,56 @@ private:
         gif_ = nullptr;
     }
 
+    // Sets the canvas up for the frame just described: at the first frame of a
+    // cycle a fresh one of the kind the frame allows, later a change to colours
+    // when the frame does not fit an index canvas.
+    void prepareCanvas(int transparent)
+    {
+        const bool fitsIndices = !gif_->Image.ColorMap && gif_->SColorMap && transparent >= 0 && transparent < 256
+            && (fresh_ || transparent == blank_);
+        const QSize screen(gif_->SWidth, gif_->SHeight);
+        if (fresh_) {
+            fresh_ = false;
+            const QImage::Format format = fitsIndices ? QImage::Format_Indexed8 : QImage::Format_ARGB32_Premultiplied;
+            if (canvas_.size() != screen || canvas_.format() != format)
+                canvas_ = QImage(screen, format);
+            if (fitsIndices) {
+                QList<QRgb> table(256, qRgb(0, 0, 0));
+                const ColorMapObject* map = gif_->SColorMap;
+                for (int i = 0; i < std::min(map->ColorCount, 256); ++i)
+                    table[i] = qRgb(map->Colors[i].Red, map->Colors[i].Green, map->Colors[i].Blue);
+                table[transparent] = 0;
+                canvas_.setColorTable(table);
+                blank_ = transparent;
+                canvas_.fill(uint(blank_));
+            } else {
+                blank_ = -1;
+                canvas_.fill(Qt::transparent);
+            }
+        } else if (blank_ >= 0 && !fitsIndices) {
+            canvas_ = canvas_.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            if (!saved_.isNull())
+                saved_ = saved_.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            blank_ = -1;
+        }
+    }
+
+    // One row of the frame on an index canvas; the transparent index and
+    // indices past the colour table draw nothing.
+    void putIndices(int left, int y, const std::vector<GifPixelType>& line, int colourCount)
+    {
+        if (y < 0 || y >= canvas_.height())
+            return;
+        uchar* pixels = canvas_.scanLine(y);
+        const int from = std::max(0, -left);
+        const int to = std::min(static_cast<int>(line.size()), canvas_.width() - left);
+        for (int i = from; i < to; ++i) {
+            const int index = line[static_cast<std::size_t>(i)];
+            if (index != blank_ && index < colourCount)
+                pixels[left + i] = uchar(index);
+        }
+    }
+
     // One row of the frame, clipped to the canvas; transparent pixels keep what lies beneath.
     void putLine(int left, int y, const std::vector<GifPixelType>& line, const std::array<QRgb, 256>& colours)
     {
@@ -172,17 +228,23 @@ private:
         }
     }
 
-    void fill(const QRect& rect, QColor colour)
+    // Clears a rectangle of the canvas to "nothing drawn".
+    void fill(const QRect& rect)
     {
-        for (int y = rect.top(); y <= rect.bottom(); ++y)
-            std::fill_n(reinterpret_cast<QRgb*>(canvas_.scanLine(y)) + rect.left(), rect.width(), colour.rgba());
+        for (int y = rect.top(); y <= rect.bottom(); ++y) {
+            if (blank_ >= 0)
+                std::memset(canvas_.scanLine(y) + rect.left(), blank_, static_cast<std::size_t>(rect.width()));
+            else
+                std::fill_n(reinterpret_cast<QRgb*>(canvas_.scanLine(y)) + rect.left(), rect.width(), 0u);
+        }
     }
 
     void draw(const QRect& rect, const QImage& part)
     {
+        const int bytes = canvas_.depth() / 8;
         for (int y = 0; y < part.height(); ++y)
-            std::memcpy(canvas_.scanLine(rect.top() + y) + rect.left() * 4, part.constScanLine(y),
-                        static_cast<std::size_t>(part.width()) * 4);
+            std::memcpy(canvas_.scanLine(rect.top() + y) + rect.left() * bytes, part.constScanLine(y),
+                        static_cast<std::size_t>(part.width() * bytes));
     }
 
     QByteArray bytes_;
@@ -193,6 +255,8 @@ private:
     QRect lastRect_;
     int disposal_ = DISPOSAL_UNSPECIFIED;
     int delay_ = 0;
+    bool fresh_ = true; // the next frame is the first of a cycle
+    int blank_ = -1;    // on an index canvas: the index of "nothing drawn"; -1 on a colour canvas
 };
 
 } // namespace

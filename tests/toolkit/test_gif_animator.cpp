@@ -39,6 +39,7 @@ struct Frame {
     std::vector<GifPixelType> pixels; // row by row
     int delay;                        // hundredths of a second
     int disposal = DISPOSE_DO_NOT;    // what happens to the frame's rectangle before the next frame
+    int transparent = 255;            // the index that draws nothing
 };
 
 // Colours of the test animations: 0 white, 1 red, 2 blue, 255 transparent.
@@ -60,7 +61,7 @@ void WriteGif(const QString& path, QSize screen, const std::vector<Frame>& frame
         GraphicsControlBlock control{};
         control.DisposalMode = frame.disposal;
         control.DelayTime = frame.delay;
-        control.TransparentColor = 255;
+        control.TransparentColor = frame.transparent;
         GifByteType extension[4];
         EGifGCBToExtension(&control, extension);
         QCOMPARE(EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, extension), GIF_OK);
@@ -252,6 +253,37 @@ private slots:
         const QImage shown = Shown(parent, animator);
         QCOMPARE(shown.pixel(1, 1), qRgb(0, 0, 255));
         QCOMPARE(shown.pixel(6, 6), uncovered);
+    }
+
+    void aFrameWithAnotherTransparentIndexDrawsThatIndexAndKeepsTheRest()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("two-transparents.gif");
+        // Frame 0: red with a transparent left column. Frame 1 makes red (1)
+        // its transparent index and draws white (255) as a colour.
+        Frame first = Filled({0, 0, 8, 8}, 1, 2);
+        for (int y = 0; y < 8; ++y)
+            first.pixels[static_cast<std::size_t>(y * 8)] = 255;
+        Frame second = Filled({4, 4, 4, 4}, 2, 200);
+        second.transparent = 1;
+        second.pixels[0] = 255;
+        second.pixels[5] = 1;
+        WriteGif(path, {8, 8}, {first, second});
+
+        QWidget parent;
+        parent.resize(40, 40);
+        QPalette palette = parent.palette();
+        palette.setColor(QPalette::Window, Qt::green);
+        parent.setPalette(palette);
+        parent.setAutoFillBackground(true);
+        TJvGIFAnimator animator(&parent, path, 10, 10);
+        QCoreApplication::processEvents();
+        QCOMPARE(animator.CurrentFrame(), 1);
+        const QImage shown = Shown(parent, animator);
+        QCOMPARE(shown.pixel(0, 0), qRgb(0, 255, 0));     // nothing drawn there yet
+        QCOMPARE(shown.pixel(4, 4), qRgb(255, 255, 255)); // index 255 is a colour now
+        QCOMPARE(shown.pixel(5, 5), qRgb(255, 0, 0));     // transparent: frame 0 shows
+        QCOMPARE(shown.pixel(6, 6), qRgb(0, 0, 255));
     }
 
     void transparentPixelsShowTheParentAndFramesBuildUp()
