@@ -4,44 +4,16 @@
 //
 // Usage: bench_animation PROGRAM [SECONDS]
 
+#include "ProcessTime.h"
 #include "ResidentMemory.h"
 
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
-#include <string>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
-
-namespace {
-
-// User plus system time of a process so far, in clock ticks.
-long CpuTicks(pid_t pid)
-{
-    std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    std::getline(file, line);
-    // The command name is in parentheses and may hold blanks: skip past it.
-    const std::size_t close = line.rfind(')');
-    if (close == std::string::npos)
-        return -1;
-    std::istringstream fields(line.substr(close + 2));
-    std::string field;
-    long utime = 0, stime = 0;
-    for (int i = 3; i <= 15 && fields >> field; ++i) {
-        if (i == 14)
-            utime = std::atol(field.c_str());
-        if (i == 15)
-            stime = std::atol(field.c_str());
-    }
-    return utime + stime;
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -70,7 +42,7 @@ int main(int argc, char** argv)
         return 1;
     }
     const double cpu = static_cast<double>(ticksAfter - ticksBefore) / static_cast<double>(sysconf(_SC_CLK_TCK));
-    std::printf("start panel idle for %.0f s: %.1f %% of one core (goal: at most 2 %%)\n", wall, 100.0 * cpu / wall);
+    std::printf("start panel idle for %.0f s: %.1f %% of one core (goal: at most 1 %%)\n", wall, 100.0 * cpu / wall);
     std::printf("resident memory: %.1f MB at the start of the stretch, %.1f MB at its end (no growth expected)\n",
                 rssBefore / 1024.0, rssAfter / 1024.0);
     return 0;

@@ -93,9 +93,10 @@ int main(int argc, char** argv)
         yardstick.push_back(measure(display, yardstickProgram, argv[2]));
     }
     const Sample g = median(gameSamples), y = median(yardstick);
-    std::printf("start to window mapped: game %.0f ms, minimal Qt program %.0f ms, ratio %.2fx (goal: at most 1.5x)\n",
+    std::printf("start to window mapped: game %.0f ms, minimal Qt program %.0f ms, ratio %.2fx (goal: at most 1.25x)\n",
                 g.seconds * 1000, y.seconds * 1000, g.seconds / y.seconds);
-    std::printf("resident memory after start: game %.1f MB (goal: under 60 MB), minimal Qt program %.1f MB\n",
-                g.rssKb / 1024.0, y.rssKb / 1024.0);
+    std::printf("resident memory after start: game %.1f MB, minimal Qt program %.1f MB, ratio %.2fx (goal: at most "
+                "1.15x)\n",
+                g.rssKb / 1024.0, y.rssKb / 1024.0, static_cast<double>(g.rssKb) / static_cast<double>(y.rssKb));
     return 0;
 }

@@ -19,4 +19,6 @@ echo "== Start-up"
 "$build/bench/bench_startup" 10 "$build/data" "$build/vorrel" "$build/bench/bench_minimal_window"
 echo "== Idle start panel"
 (cd "$build/data" && "$build/bench/bench_animation" "$build/vorrel" 30)
+echo "== Idle with the window unmapped"
+(cd "$build/data" && "$build/bench/bench_idle_unmapped" "$build/vorrel" 30)
 echo "done"

@@ -2,6 +2,9 @@
 
 #include "Exceptions.h"
 
+#include <QBuffer>
+#include <QImageReader>
+
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -300,8 +303,14 @@ private:
                             file_.constData() + layout_.pixelOffset + from, size_t(count));
         }
 
+        // The tile is a bitmap we built ourselves: Qt's own BMP handler reads
+        // it, without asking (and loading) every image plugin first.
+        QBuffer device(&tile);
+        device.open(QIODevice::ReadOnly);
+        QImageReader reader(&device, "bmp");
+        reader.setAutoDetectImageFormat(false);
         QImage image;
-        if (!image.loadFromData(tile, "BMP"))
+        if (!reader.read(&image))
             throwInvalid();
         return image.convertToFormat(QImage::Format_RGB32);
     }

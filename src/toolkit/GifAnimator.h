@@ -2,8 +2,14 @@
 // TJvGIFAnimator: a drawn control that plays an animated GIF file (a resource
 // or any other path), looping for ever, one frame step per frame delay on the
 // GUI thread.
+// While its window is unmapped or minimised it stands still and takes no
+// processor time; shown again, it goes on from the frame it showed.
 
 #include <QWidget>
+
+#include <memory>
+
+class QWindow;
 
 namespace toolkit {
 
@@ -19,8 +25,13 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void step();
+    void watchWindow(QWindow* handle);
+    void updatePause();
+
     struct Private;
     std::unique_ptr<Private> d;
 };

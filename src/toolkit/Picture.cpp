@@ -9,6 +9,8 @@
 #include <QGuiApplication>
 #include <QtGlobal>
 
+#include <utility>
+
 namespace toolkit {
 namespace {
 
@@ -88,21 +90,39 @@ void TPicture::LoadFromResource(const QString& resourcePath)
             ratio = 2;
         }
     }
+    if (!QFile::exists(path))
+        qFatal("Built-in picture %s is missing", qPrintable(path));
+    image_ = QImage();
+    pendingResource_ = path;
+    pendingRatio_ = ratio;
+    if (OnChange)
+        OnChange();
+}
+
+const QImage& TPicture::Image() const
+{
+    if (!pendingResource_.isNull())
+        decodeResource();
+    return image_;
+}
+
+void TPicture::decodeResource() const
+{
+    const QString path = std::exchange(pendingResource_, QString());
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         qFatal("Built-in picture %s is missing", qPrintable(path));
-    QImage image;
     try {
-        image = ReadBitmap(file.readAll());
+        image_ = ReadBitmap(file.readAll());
     } catch (const Exception& error) {
         qFatal("Built-in picture %s is broken: %s", qPrintable(path), error.what());
     }
-    image.setDevicePixelRatio(ratio);
-    SetImage(std::move(image));
+    image_.setDevicePixelRatio(pendingRatio_);
 }
 
 void TPicture::SetImage(QImage image)
 {
+    pendingResource_.clear();
     image_ = std::move(image);
     if (OnChange)
         OnChange();

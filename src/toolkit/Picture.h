@@ -17,10 +17,13 @@ public:
     /// EInvalidGraphic, EReadError or EOSError; nothing is cached.
     void LoadFromFile(const AnsiString& fileName);
 
-    /// Sets a built-in picture (a bitmap held in Qt's resources).
+    /// Sets a built-in picture (a bitmap held in Qt's resources). It is
+    /// decoded when first asked for, so a picture that starts covered costs
+    /// nothing until it shows; a missing one stops the program at once.
     void LoadFromResource(const QString& resourcePath);
 
-    const QImage& Image() const { return image_; }
+    /// The picture; a built-in one is decoded on the first call.
+    const QImage& Image() const;
     void SetImage(QImage image);
 
     /// Called after the picture has been replaced; the owner asks to repaint.
@@ -30,7 +33,12 @@ public:
     static void SetLoadObserver(std::function<void(const AnsiString&)> observer);
 
 private:
-    QImage image_;
+    void decodeResource() const;
+
+    mutable QImage image_;
+    // A built-in picture set but not yet decoded, and the device pixel ratio it is drawn for.
+    mutable QString pendingResource_;
+    qreal pendingRatio_ = 1;
 };
 
 } // namespace toolkit

@@ -1,6 +1,7 @@
 // The animation control shows frame 0 at once, steps on with the first pass of
 // the event loop and then once per frame delay, loops for ever, keeps going
-// while hidden, and paints the frames composed over its parent's colour.
+// while hidden, stands still while its window is minimised, and paints the
+// frames composed over its parent's colour by each frame's disposal.
 
 #include "toolkit/GifAnimator.h"
 
@@ -21,11 +22,24 @@ namespace {
 
 const QString kStartAnimation = QStringLiteral(":/artwork/vorrel.gif");
 
+// Steps the event loop until the animation shows another frame (or a few seconds pass).
+int NextFrameShown(const TJvGIFAnimator& animator)
+{
+    const int from = animator.CurrentFrame();
+    QElapsedTimer clock;
+    clock.start();
+    while (animator.CurrentFrame() == from && clock.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    return animator.CurrentFrame();
+}
+
 // A frame of a test animation: a rectangle of palette indices (255 = transparent).
 struct Frame {
     QRect rect;
     std::vector<GifPixelType> pixels; // row by row
     int delay;                        // hundredths of a second
+    int disposal = DISPOSE_DO_NOT;    // what happens to the frame's rectangle before the next frame
+    int transparent = 255;            // the index that draws nothing
 };
 
 // Colours of the test animations: 0 white, 1 red, 2 blue, 255 transparent.
@@ -45,9 +59,9 @@ void WriteGif(const QString& path, QSize screen, const std::vector<Frame>& frame
     GifFreeMapObject(map);
     for (const Frame& frame : frames) {
         GraphicsControlBlock control{};
-        control.DisposalMode = DISPOSE_DO_NOT;
+        control.DisposalMode = frame.disposal;
         control.DelayTime = frame.delay;
-        control.TransparentColor = 255;
+        control.TransparentColor = frame.transparent;
         GifByteType extension[4];
         EGifGCBToExtension(&control, extension);
         QCOMPARE(EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, extension), GIF_OK);
@@ -69,6 +83,15 @@ Frame Filled(QRect rect, GifPixelType index, int delay)
 QImage Shown(QWidget& parent, const TJvGIFAnimator& animator)
 {
     return parent.grab(animator.geometry()).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+int NonWhitePixels(const QImage& image)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += image.pixel(x, y) != qRgb(255, 255, 255);
+    return count;
 }
 
 } // namespace
@@ -170,6 +193,97 @@ private slots:
         QVERIFY(animator.CurrentFrame() >= whileHidden);
         QTest::qWait(250);
         QVERIFY(animator.CurrentFrame() > whileHidden);
+    }
+
+    void standsStillWhileMinimisedAndGoesOnFromTheFrameItShowed()
+    {
+        QWidget window;
+        window.resize(600, 600);
+        QWidget panel(&window);
+        TJvGIFAnimator animator(&panel, kStartAnimation, 0, 0);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        NextFrameShown(animator);
+        NextFrameShown(animator);
+
+        window.showMinimized();
+        QCoreApplication::processEvents();
+        const int shown = animator.CurrentFrame();
+        const int builtBefore = NonWhitePixels(Shown(panel, animator));
+        QTest::qWait(500); // five frame delays
+        QCOMPARE(animator.CurrentFrame(), shown);
+
+        window.showNormal();
+        QCOMPARE(NextFrameShown(animator), shown + 1);
+        // The base fades in further; a restart would have shown the blank frame 0.
+        QVERIFY(builtBefore > 0);
+        QVERIFY(NonWhitePixels(Shown(panel, animator)) >= builtBefore);
+    }
+
+    void disposalDecidesWhatTheNextFrameDrawsOver_data()
+    {
+        QTest::addColumn<int>("disposal");
+        QTest::addColumn<QRgb>("uncovered");
+        QTest::newRow("leave in place") << int(DISPOSE_DO_NOT) << qRgb(255, 0, 0);
+        QTest::newRow("restore background") << int(DISPOSE_BACKGROUND) << qRgb(0, 255, 0);
+        QTest::newRow("restore previous") << int(DISPOSE_PREVIOUS) << qRgb(0, 255, 0);
+    }
+
+    void disposalDecidesWhatTheNextFrameDrawsOver()
+    {
+        QFETCH(int, disposal);
+        QFETCH(QRgb, uncovered);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("disposal.gif");
+        // Frame 0: red over the whole screen; frame 1: blue in the top-left quarter.
+        Frame first = Filled({0, 0, 8, 8}, 1, 2);
+        first.disposal = disposal;
+        WriteGif(path, {8, 8}, {first, Filled({0, 0, 4, 4}, 2, 200)});
+
+        QWidget parent;
+        parent.resize(40, 40);
+        QPalette palette = parent.palette();
+        palette.setColor(QPalette::Window, Qt::green);
+        parent.setPalette(palette);
+        parent.setAutoFillBackground(true);
+        TJvGIFAnimator animator(&parent, path, 10, 10);
+        QCOMPARE(Shown(parent, animator).pixel(6, 6), qRgb(255, 0, 0));
+        QCoreApplication::processEvents();
+        QCOMPARE(animator.CurrentFrame(), 1);
+        const QImage shown = Shown(parent, animator);
+        QCOMPARE(shown.pixel(1, 1), qRgb(0, 0, 255));
+        QCOMPARE(shown.pixel(6, 6), uncovered);
+    }
+
+    void aFrameWithAnotherTransparentIndexDrawsThatIndexAndKeepsTheRest()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("two-transparents.gif");
+        // Frame 0: red with a transparent left column. Frame 1 makes red (1)
+        // its transparent index and draws white (255) as a colour.
+        Frame first = Filled({0, 0, 8, 8}, 1, 2);
+        for (int y = 0; y < 8; ++y)
+            first.pixels[static_cast<std::size_t>(y * 8)] = 255;
+        Frame second = Filled({4, 4, 4, 4}, 2, 200);
+        second.transparent = 1;
+        second.pixels[0] = 255;
+        second.pixels[5] = 1;
+        WriteGif(path, {8, 8}, {first, second});
+
+        QWidget parent;
+        parent.resize(40, 40);
+        QPalette palette = parent.palette();
+        palette.setColor(QPalette::Window, Qt::green);
+        parent.setPalette(palette);
+        parent.setAutoFillBackground(true);
+        TJvGIFAnimator animator(&parent, path, 10, 10);
+        QCoreApplication::processEvents();
+        QCOMPARE(animator.CurrentFrame(), 1);
+        const QImage shown = Shown(parent, animator);
+        QCOMPARE(shown.pixel(0, 0), qRgb(0, 255, 0));     // nothing drawn there yet
+        QCOMPARE(shown.pixel(4, 4), qRgb(255, 255, 255)); // index 255 is a colour now
+        QCOMPARE(shown.pixel(5, 5), qRgb(255, 0, 0));     // transparent: frame 0 shows
+        QCOMPARE(shown.pixel(6, 6), qRgb(0, 0, 255));
     }
 
     void transparentPixelsShowTheParentAndFramesBuildUp()
