@@ -26,6 +26,9 @@ from layout import LETTER_SLOTS_TOP, WRONG_SLOTS_TOP
 from pictures import picture_pixels, picture_size, rgb_bytes
 from sounds import SoundWatch
 
+# Longer than the double-click time (Qt takes 400 ms on a bare X server).
+DOUBLE_CLICK_PAUSE = 0.6
+
 
 class Session:
     """An X server with a window manager, the accessibility bus and the game."""
@@ -47,6 +50,7 @@ class Session:
         self.game = None
         self.window = None
         self.a11y = None
+        self._last_click = (None, 0.0)  # (position, time) of the last single click
 
     # Setup and teardown
 
@@ -347,10 +351,17 @@ class Session:
     # Input
 
     def click(self, x, y, repeat=1):
+        # Two single clicks on one spot closer together than the double-click
+        # time would be a double click to the game (no click on its second
+        # press): wait that long, as a player clicking twice would.
+        position, when = self._last_click
+        if repeat == 1 and position == (x, y):
+            time.sleep(max(0.0, when + DOUBLE_CLICK_PAUSE - time.monotonic()))
         args = ["xdotool", "mousemove", "--window", self.window, str(x), str(y), "click"]
         if repeat > 1:
             args += ["--repeat", str(repeat), "--delay", "60"]
         self.run(args + ["1"], check=True)
+        self._last_click = ((x, y), time.monotonic())
 
     def key(self, *keys):
         self.run(["xdotool", "key", "--clearmodifiers"] + list(keys), check=True)
