@@ -15,8 +15,8 @@ namespace {
 
 void ShowSeriesSummary()
 {
-    toolkit::ShowMessage(PlayerName + ". Je hebt " + std::to_string(GamesWon) + " keer gewonnen, en " +
-                         std::to_string(GamesLost) + " keer verloren");
+    toolkit::ShowMessage(PlayerName + ". Je hebt " + std::to_string(GamesWon) + " keer gewonnen, en "
+                         + std::to_string(GamesLost) + " keer verloren");
 }
 
 } // namespace

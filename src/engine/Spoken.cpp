@@ -40,8 +40,8 @@ AnsiString BoardSentence()
     for (std::int32_t k = 1; k <= WrongCount && k <= MaxWrongLetters; ++k)
         wrong.push_back(WrongSlots[k - 1]->Caption());
     const std::int32_t left = MaxWrongLetters - WrongCount;
-    return "Woord: " + joined(letters, "geen letters") + ". Foute letters: " + joined(wrong, "geen") + ". Nog " +
-           std::to_string(left) + (left == 1 ? " fout." : " fouten.");
+    return "Woord: " + joined(letters, "geen letters") + ". Foute letters: " + joined(wrong, "geen") + ". Nog "
+        + std::to_string(left) + (left == 1 ? " fout." : " fouten.");
 }
 
 void TellBoard()

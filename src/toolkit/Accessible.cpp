@@ -42,10 +42,7 @@ public:
     explicit ImageAccessible(TImage* image) : QAccessibleWidget(image) {}
 
     // Asked each time: handlers are bound after the control is made.
-    QAccessible::Role role() const override
-    {
-        return image()->OnClick ? QAccessible::Button : QAccessible::Graphic;
-    }
+    QAccessible::Role role() const override { return image()->OnClick ? QAccessible::Button : QAccessible::Graphic; }
 
     QAccessible::State state() const override
     {
@@ -239,10 +236,7 @@ class AnnouncerAccessible : public QAccessibleObject {
 public:
     explicit AnnouncerAccessible(TAnnouncer* announcer) : QAccessibleObject(announcer) {}
 
-    QAccessibleInterface* parent() const override
-    {
-        return QAccessible::queryAccessibleInterface(object()->parent());
-    }
+    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(object()->parent()); }
     QAccessibleInterface* child(int) const override { return nullptr; }
     int childCount() const override { return 0; }
     int indexOfChild(const QAccessibleInterface*) const override { return -1; }

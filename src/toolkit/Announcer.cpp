@@ -19,8 +19,7 @@ std::function<void(const QString&)>& observer()
 
 } // namespace
 
-TAnnouncer::TAnnouncer(QWidget* window)
-    : QObject(window)
+TAnnouncer::TAnnouncer(QWidget* window) : QObject(window)
 {
     InstallAccessibility();
 }

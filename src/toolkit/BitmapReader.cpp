@@ -47,8 +47,7 @@ constexpr QRgb kBlack = 0xff000000;
 
 [[noreturn]] void throwOutOfMemory()
 {
-    throw EOSError(QStringLiteral("System Error.  Code: %1.\n%2").arg(ENOMEM).arg(SystemErrorText(ENOMEM)),
-                   ENOMEM);
+    throw EOSError(QStringLiteral("System Error.  Code: %1.\n%2").arg(ENOMEM).arg(SystemErrorText(ENOMEM)), ENOMEM);
 }
 
 quint16 readU16(const uchar* p)
@@ -97,8 +96,7 @@ bool validDepth(quint32 headerSize, int bitCount, quint32 compression)
         return bitCount == 1 || bitCount == 4 || bitCount == 8 || bitCount == 24;
     switch (compression) {
     case kRgb:
-        return bitCount == 1 || bitCount == 4 || bitCount == 8 || bitCount == 16 || bitCount == 24
-            || bitCount == 32;
+        return bitCount == 1 || bitCount == 4 || bitCount == 8 || bitCount == 16 || bitCount == 24 || bitCount == 32;
     case kRle8:
         return bitCount == 8;
     case kRle4:
@@ -376,8 +374,8 @@ QImage decodeRle(const QByteArray& file, const Layout& layout)
             const qint64 stop = std::min(width, x + pixels);
             for (qint64 i = x; i < stop; ++i) {
                 const qint64 k = i - x;
-                const int index = fourBits ? (k % 2 == 0 ? data[pos + k / 2] >> 4 : data[pos + k / 2] & 0x0f)
-                                           : data[pos + k];
+                const int index =
+                    fourBits ? (k % 2 == 0 ? data[pos + k / 2] >> 4 : data[pos + k / 2] & 0x0f) : data[pos + k];
                 line[i] = layout.palette[index];
             }
             if (have < bytes)

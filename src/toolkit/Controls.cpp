@@ -97,8 +97,7 @@ bool IsReachable(const QWidget* control)
 
 TImage* TImage::captured_ = nullptr;
 
-TImage::TImage(QWidget* parent, int left, int top, int width, int height)
-    : QWidget(parent)
+TImage::TImage(QWidget* parent, int left, int top, int width, int height) : QWidget(parent)
 {
     InstallAccessibility();
     setGeometry(left, top, width, height);
@@ -150,8 +149,7 @@ void TImage::mouseDoubleClickEvent(QMouseEvent* event)
 
 // --- TLabel ------------------------------------------------------------------
 
-TLabel::TLabel(QWidget* parent, int left, int top, const AnsiString& caption, const TFont& font)
-    : QLabel(parent)
+TLabel::TLabel(QWidget* parent, int left, int top, const AnsiString& caption, const TFont& font) : QLabel(parent)
 {
     setTextFormat(Qt::PlainText);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -186,8 +184,7 @@ void TLabel::showEvent(QShowEvent* event)
 
 // --- TEdit -------------------------------------------------------------------
 
-TEdit::TEdit(QWidget* parent, int left, int top, int width, int height, const TFont& font)
-    : QLineEdit(parent)
+TEdit::TEdit(QWidget* parent, int left, int top, int width, int height, const TFont& font) : QLineEdit(parent)
 {
     InstallAccessibility();
     setGeometry(left, top, width, height);
@@ -242,8 +239,7 @@ void TEdit::keyPressEvent(QKeyEvent* event)
 
 // --- TPanel ------------------------------------------------------------------
 
-TPanel::TPanel(QWidget* parent, int left, int top, int width, int height)
-    : QWidget(parent)
+TPanel::TPanel(QWidget* parent, int left, int top, int width, int height) : QWidget(parent)
 {
     setGeometry(left, top, width, height);
     useParentColour(this);
@@ -272,8 +268,8 @@ void TPanel::paintEvent(QPaintEvent*)
 
 // --- TRadioButton, TCheckBox -------------------------------------------------
 
-TRadioButton::TRadioButton(QWidget* parent, int left, int top, int width, int height,
-                           const AnsiString& caption, const TFont& font)
+TRadioButton::TRadioButton(QWidget* parent, int left, int top, int width, int height, const AnsiString& caption,
+                           const TFont& font)
     : QRadioButton(AnsiToUnicode(caption), parent)
 {
     setGeometry(left, top, width, height);
@@ -293,9 +289,7 @@ TCheckBox::TCheckBox(QWidget* parent, int left, int top, int width, int height, 
 // --- TStatusBar --------------------------------------------------------------
 
 TStatusBar::TStatusBar(QWidget* parent, int height, std::vector<int> panelWidths)
-    : QWidget(parent)
-    , widths_(std::move(panelWidths))
-    , grip_(new QSizeGrip(this))
+    : QWidget(parent), widths_(std::move(panelWidths)), grip_(new QSizeGrip(this))
 {
     setFixedHeight(height);
     setAutoFillBackground(true);

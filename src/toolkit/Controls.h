@@ -143,8 +143,7 @@ public:
 class TCheckBox : public QCheckBox {
     Q_OBJECT
 public:
-    TCheckBox(QWidget* parent, int left, int top, int width, int height, const AnsiString& caption,
-              const TFont& font);
+    TCheckBox(QWidget* parent, int left, int top, int width, int height, const AnsiString& caption, const TFont& font);
     bool Checked() const { return isChecked(); }
 };
 

@@ -8,8 +8,9 @@ QString SystemErrorText(int errorCode)
 {
     QString text = QString::fromLocal8Bit(std::strerror(errorCode));
     qsizetype length = text.size();
-    while (length > 0 && (text[length - 1] <= QLatin1Char(' ') || text[length - 1] == QLatin1Char('.')
-                          || text[length - 1] == QChar(0x7f)))
+    while (length > 0
+           && (text[length - 1] <= QLatin1Char(' ') || text[length - 1] == QLatin1Char('.')
+               || text[length - 1] == QChar(0x7f)))
         --length;
     text.truncate(length);
     return text;

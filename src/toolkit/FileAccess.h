@@ -11,8 +11,8 @@ namespace toolkit::fileaccess {
 
 /// A file opened for reading, or the error code that kept it shut.
 struct OpenFile {
-    int fd = -1;          ///< -1 when the open failed
-    int error = 0;        ///< the error code when the open failed
+    int fd = -1; ///< -1 when the open failed
+    int error = 0; ///< the error code when the open failed
     std::size_t size = 0; ///< the file's size at the open
 };
 

@@ -9,9 +9,7 @@
 
 namespace toolkit {
 
-TForm::TForm()
-    : scroll_(new QScrollArea(this))
-    , surface_(new QWidget)
+TForm::TForm() : scroll_(new QScrollArea(this)), surface_(new QWidget)
 {
     InstallAccessibility();
     setAttribute(Qt::WA_DeleteOnClose, false);

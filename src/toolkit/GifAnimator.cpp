@@ -256,7 +256,7 @@ private:
     int disposal_ = DISPOSAL_UNSPECIFIED;
     int delay_ = 0;
     bool fresh_ = true; // the next frame is the first of a cycle
-    int blank_ = -1;    // on an index canvas: the index of "nothing drawn"; -1 on a colour canvas
+    int blank_ = -1; // on an index canvas: the index of "nothing drawn"; -1 on a colour canvas
 };
 
 } // namespace
@@ -345,8 +345,8 @@ void TJvGIFAnimator::updatePause()
     // the animation stands at the frame it showed and goes on from there.
     // Before the window is first mapped it runs, so the first step is not held.
     const QWindow* handle = d->window;
-    const bool unseen = handle && handle->isVisible()
-        && (!handle->isExposed() || (handle->windowStates() & Qt::WindowMinimized));
+    const bool unseen =
+        handle && handle->isVisible() && (!handle->isExposed() || (handle->windowStates() & Qt::WindowMinimized));
     if (unseen == d->paused)
         return;
     if (unseen && !d->mappedOnce)

@@ -71,7 +71,7 @@ std::optional<Seconds> WavLength(const QString& path)
 
 enum class Outcome {
     Played,
-    NotPlayable,  // missing, or in a format that cannot be played
+    NotPlayable, // missing, or in a format that cannot be played
     ServerFailed, // the sound server did not take it
 };
 
@@ -159,8 +159,7 @@ private:
         ca_context_change_props(context, CA_PROP_CANBERRA_CACHE_CONTROL, "never", nullptr);
         const QByteArray application = QCoreApplication::applicationName().toUtf8();
         if (!application.isEmpty())
-            ca_context_change_props(context, CA_PROP_APPLICATION_NAME, application.constData(),
-                                    nullptr);
+            ca_context_change_props(context, CA_PROP_APPLICATION_NAME, application.constData(), nullptr);
         if (ca_context_open(context) != CA_SUCCESS) {
             ca_context_destroy(context);
             return false;
@@ -213,9 +212,7 @@ private:
         if (started != CA_SUCCESS)
             return IsServerFailure(started) ? Outcome::ServerFailed : Outcome::NotPlayable;
 
-        const auto after = [start](Seconds span) {
-            return start + std::chrono::duration_cast<Clock::duration>(span);
-        };
+        const auto after = [start](Seconds span) { return start + std::chrono::duration_cast<Clock::duration>(span); };
         const auto deadline = after(length.value_or(kUnknownLength) + kLatencyMargin);
         bool ended;
         int error;
@@ -255,8 +252,8 @@ private:
     std::mutex mutex_;
     std::condition_variable soundEnded_;
     std::uint32_t awaitedId_ = 0; // guarded by mutex_
-    bool ended_ = false;          // guarded by mutex_
-    int error_ = CA_SUCCESS;      // guarded by mutex_
+    bool ended_ = false; // guarded by mutex_
+    int error_ = CA_SUCCESS; // guarded by mutex_
 };
 
 std::unique_ptr<SoundPlayer>& InstalledPlayer()

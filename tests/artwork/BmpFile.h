@@ -43,8 +43,8 @@ struct BmpFile {
     /// The pixel at (x, y), y counted from the top (the rows are stored bottom-up).
     QRgb Pixel(int x, int y) const
     {
-        const auto* b = reinterpret_cast<const unsigned char*>(bytes.constData()) + 54 +
-                        static_cast<std::ptrdiff_t>(Height() - 1 - y) * Stride() + 3 * x;
+        const auto* b = reinterpret_cast<const unsigned char*>(bytes.constData()) + 54
+            + static_cast<std::ptrdiff_t>(Height() - 1 - y) * Stride() + 3 * x;
         return qRgb(b[2], b[1], b[0]);
     }
 

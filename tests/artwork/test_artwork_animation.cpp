@@ -31,8 +31,8 @@ QByteArray ReadAll(const QString& path)
 struct Block {
     enum Kind { Extension, Image, Trailer } kind;
     int at;
-    int label = 0;                   // extensions
-    std::vector<QByteArray> data;    // extensions: their sub-blocks
+    int label = 0; // extensions
+    std::vector<QByteArray> data; // extensions: their sub-blocks
     int packed = 0, lzwCodeSize = 0; // images
 };
 
@@ -182,7 +182,7 @@ private slots:
             }
             ++images;
             QCOMPARE(blocks[i - 1].kind, Block::Extension);
-            QCOMPARE(block.packed & 0x80, 0);    // no local colour table
+            QCOMPARE(block.packed & 0x80, 0); // no local colour table
             QCOMPARE(block.packed & 0x40, 0x40); // interlaced
             QCOMPARE(block.lzwCodeSize, 8);
         }
@@ -237,8 +237,8 @@ private slots:
             QVERIFY2(area.contains(rect), qPrintable(QString("frame %1").arg(f)));
             if (f <= 11) {
                 // The base: a wide, low strip at the bottom.
-                QVERIFY2(std::abs(rect.left() - 52) <= 2 && std::abs(rect.width() - 291) <= 2 &&
-                             std::abs(rect.top() - 320) <= 4 && std::abs(rect.height() - 68) <= 4,
+                QVERIFY2(std::abs(rect.left() - 52) <= 2 && std::abs(rect.width() - 291) <= 2
+                             && std::abs(rect.top() - 320) <= 4 && std::abs(rect.height() - 68) <= 4,
                          qPrintable(QString("frame %1").arg(f)));
             }
             if (f >= 111) {

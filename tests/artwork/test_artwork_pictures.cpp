@@ -56,10 +56,10 @@ int PixelsNear(const BmpFile& bmp, QRgb colour)
     for (int y = 0; y < bmp.Height(); ++y) {
         for (int x = 0; x < bmp.Width(); ++x) {
             const QRgb c = bmp.Pixel(x, y);
-            n += (std::abs(qRed(c) - qRed(colour)) <= 24 && std::abs(qGreen(c) - qGreen(colour)) <= 24 &&
-                  std::abs(qBlue(c) - qBlue(colour)) <= 24)
-                     ? 1
-                     : 0;
+            n += (std::abs(qRed(c) - qRed(colour)) <= 24 && std::abs(qGreen(c) - qGreen(colour)) <= 24
+                  && std::abs(qBlue(c) - qBlue(colour)) <= 24)
+                ? 1
+                : 0;
         }
     }
     return n;
@@ -83,8 +83,8 @@ double MeanBrightnessOfDrawing(const BmpFile& bmp)
 
 bool Near(const QRect& a, const QRect& b, int tolerance)
 {
-    return std::abs(a.left() - b.left()) <= tolerance && std::abs(a.right() - b.right()) <= tolerance &&
-           std::abs(a.top() - b.top()) <= tolerance && std::abs(a.bottom() - b.bottom()) <= tolerance;
+    return std::abs(a.left() - b.left()) <= tolerance && std::abs(a.right() - b.right()) <= tolerance
+        && std::abs(a.top() - b.top()) <= tolerance && std::abs(a.bottom() - b.bottom()) <= tolerance;
 }
 
 QString Describe(const QRect& r)
@@ -103,6 +103,7 @@ class TestArtworkPictures : public QObject {
     Q_OBJECT
 
 private slots:
+    // clang-format off
     void builtInPictures_data()
     {
         QTest::addColumn<QString>("name");
@@ -121,6 +122,7 @@ private slots:
         QTest::newRow("name heading") << "Image9" << QSize(200, 50) << Area(10, 189, 9, 40) << kHeadingBrown;
         QTest::newRow("title") << "Image10" << QSize(400, 200) << Area(37, 362, 24, 165) << kTitleBrown;
     }
+    // clang-format on
 
     void builtInPictures()
     {
@@ -142,12 +144,14 @@ private slots:
         QVERIFY2(PixelsNear(bmp, ink) > 150, qPrintable(QString::number(PixelsNear(bmp, ink))));
     }
 
+    // clang-format off
     void highDensityVersions_data()
     {
         QTest::addColumn<QString>("name");
         for (int n = 1; n <= 11; ++n)
             QTest::newRow(qPrintable(QString("Image%1").arg(n))) << QString("Image%1").arg(n);
     }
+    // clang-format on
 
     void highDensityVersions()
     {
@@ -159,11 +163,12 @@ private slots:
             return;
         // The same drawing, twice as large.
         const QRect expected = normal.DrawnArea().isEmpty()
-                                   ? QRect()
-                                   : QRect(normal.DrawnArea().topLeft() * 2, normal.DrawnArea().size() * 2);
+            ? QRect()
+            : QRect(normal.DrawnArea().topLeft() * 2, normal.DrawnArea().size() * 2);
         QVERIFY2(Near(dense.DrawnArea(), expected, 4), qPrintable(Describe(dense.DrawnArea())));
     }
 
+    // clang-format off
     void releasedButtonFilesAreTheBuiltInPictures_data()
     {
         QTest::addColumn<QString>("file");
@@ -179,6 +184,7 @@ private slots:
         QTest::newRow("start") << "buttonstart1.bmp"
                                << "Image6";
     }
+    // clang-format on
 
     void releasedButtonFilesAreTheBuiltInPictures()
     {
@@ -190,6 +196,7 @@ private slots:
         QVERIFY(released.bytes == original.bytes);
     }
 
+    // clang-format off
     void pressedButtonFilesLookPressed_data()
     {
         QTest::addColumn<QString>("pressed");
@@ -205,6 +212,7 @@ private slots:
         QTest::newRow("start") << "buttonstart2.bmp"
                                << "buttonstart1.bmp";
     }
+    // clang-format on
 
     void pressedButtonFilesLookPressed()
     {
@@ -322,12 +330,14 @@ private slots:
         QCOMPARE(picture.size(), QSize(32, 32));
     }
 
+    // clang-format off
     void desktopIcons_data()
     {
         QTest::addColumn<int>("size");
         for (int size : {16, 32, 48, 64, 128, 256})
             QTest::newRow(qPrintable(QString("%1").arg(size))) << size;
     }
+    // clang-format on
 
     void desktopIcons()
     {

@@ -20,7 +20,7 @@ QString sourceDataDir()
     return QStringLiteral(VORREL_SOURCE_DATA_DIR);
 }
 
-QByteArray readFile(const QString &path)
+QByteArray readFile(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -31,7 +31,7 @@ QByteArray readFile(const QString &path)
 // The player can only type capitals A to Z, and the board has 24 slots, so a
 // word with any other byte, or longer than the board, could never be won.
 // Returns one line per broken rule; empty when the list is fine.
-QStringList wordListProblems(const QByteArray &bytes, int minLength, int maxLength)
+QStringList wordListProblems(const QByteArray& bytes, int minLength, int maxLength)
 {
     if (bytes.isEmpty())
         return {QStringLiteral("the list is empty")};
@@ -45,7 +45,7 @@ QStringList wordListProblems(const QByteArray &bytes, int minLength, int maxLeng
     QSet<QByteArray> seen;
     const QList<QByteArray> lines = body.split('\n');
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QByteArray &word = lines[i];
+        const QByteArray& word = lines[i];
         const QString where = QStringLiteral("line %1 \"%2\": ").arg(i + 1).arg(QString::fromLatin1(word));
         if (word.isEmpty()) {
             problems << where + QStringLiteral("empty");
@@ -58,7 +58,8 @@ QStringList wordListProblems(const QByteArray &bytes, int minLength, int maxLeng
             }
         }
         if (word.size() < minLength || word.size() > maxLength)
-            problems << where + QStringLiteral("length %1 outside %2 to %3").arg(word.size()).arg(minLength).arg(maxLength);
+            problems << where
+                    + QStringLiteral("length %1 outside %2 to %3").arg(word.size()).arg(minLength).arg(maxLength);
         if (seen.contains(word))
             problems << where + QStringLiteral("duplicate");
         seen.insert(word);
@@ -71,24 +72,24 @@ struct WavInfo {
     int sampleRate = 0;
     int bitsPerSample = 0;
     double seconds = 0;
-    double peak = 0;       // largest sample, as a fraction of full scale
+    double peak = 0; // largest sample, as a fraction of full scale
     double firstLevel = 0; // first frame, as a fraction of full scale
-    double lastLevel = 0;  // last frame, as a fraction of full scale
+    double lastLevel = 0; // last frame, as a fraction of full scale
 };
 
-quint16 le16(const QByteArray &bytes, qsizetype at)
+quint16 le16(const QByteArray& bytes, qsizetype at)
 {
     return qFromLittleEndian<quint16>(bytes.constData() + at);
 }
 
-quint32 le32(const QByteArray &bytes, qsizetype at)
+quint32 le32(const QByteArray& bytes, qsizetype at)
 {
     return qFromLittleEndian<quint32>(bytes.constData() + at);
 }
 
 // Reads a RIFF/WAVE file of 8- or 16-bit PCM; returns why it is not one, or
 // an empty text with `info` filled in.
-QString readWav(const QByteArray &bytes, WavInfo &info)
+QString readWav(const QByteArray& bytes, WavInfo& info)
 {
     if (bytes.size() < 12 || !bytes.startsWith("RIFF") || bytes.mid(8, 4) != "WAVE")
         return QStringLiteral("not a RIFF/WAVE file");
@@ -166,13 +167,13 @@ QString readWav(const QByteArray &bytes, WavInfo &info)
 constexpr double maxSeconds = 2.5;
 constexpr qsizetype maxBytes = 250 * 1024;
 // Sounds are normalised to about -3 dBFS: clearly audible, never clipped.
-constexpr double minPeak = 0.5;  // -6 dBFS
-constexpr double maxPeak = 0.9;  // -0.9 dBFS
+constexpr double minPeak = 0.5; // -6 dBFS
+constexpr double maxPeak = 0.9; // -0.9 dBFS
 // Ends are faded, so the sound neither starts nor stops with a click.
 constexpr double maxEndLevel = 0.02;
 
 // Returns one line per broken rule; empty when the sound is fine.
-QStringList soundProblems(const QByteArray &bytes)
+QStringList soundProblems(const QByteArray& bytes)
 {
     WavInfo info;
     const QString error = readWav(bytes, info);
@@ -205,8 +206,8 @@ std::vector<double> tone(double seconds, int rate, double peak)
 }
 
 // Each field can be made wrong on purpose.
-QByteArray makeWav(const std::vector<double> &samples, int channels = 1, int rate = 22050, int bits = 16,
-                   quint16 formatTag = 1, const QByteArray &chunkBeforeData = {})
+QByteArray makeWav(const std::vector<double>& samples, int channels = 1, int rate = 22050, int bits = 16,
+                   quint16 formatTag = 1, const QByteArray& chunkBeforeData = {})
 {
     return wavwriter::encode(samples, {formatTag, quint16(channels), quint32(rate), quint16(bits)}, chunkBeforeData);
 }
@@ -221,6 +222,7 @@ QByteArray goodWav()
 class TestDataFiles : public QObject {
     Q_OBJECT
 private slots:
+    // clang-format off
     void wordListFile_data()
     {
         QTest::addColumn<QString>("name");
@@ -229,6 +231,7 @@ private slots:
         QTest::newRow("easy") << QStringLiteral("makkelijkewoordjes.txt") << 3 << 7;
         QTest::newRow("hard") << QStringLiteral("moeilijkewoordjes.txt") << 8 << 24;
     }
+    // clang-format on
     void wordListFile()
     {
         QFETCH(QString, name);
@@ -242,6 +245,7 @@ private slots:
         QVERIFY2(bytes.count('\n') >= 300, qPrintable(QStringLiteral("only %1 words").arg(bytes.count('\n'))));
     }
 
+    // clang-format off
     void wordListRules_data()
     {
         QTest::addColumn<QByteArray>("bytes");
@@ -264,6 +268,7 @@ private slots:
         QTest::newRow("too short") << QByteArray("AAP\nOS\n") << 4 << QStringLiteral("line 2 \"OS\": length 2");
         QTest::newRow("too long") << QByteArray("AAP\nNOTEN\n") << 4 << QStringLiteral("line 2 \"NOTEN\": length 5");
     }
+    // clang-format on
     void wordListRules()
     {
         QFETCH(QByteArray, bytes);
@@ -278,6 +283,7 @@ private slots:
         }
     }
 
+    // clang-format off
     void soundFile_data()
     {
         QTest::addColumn<QString>("name");
@@ -286,6 +292,7 @@ private slots:
         QTest::newRow("lost") << QStringLiteral("oh_no.wav");
         QTest::newRow("quit") << QStringLiteral("bye.wav");
     }
+    // clang-format on
     void soundFile()
     {
         QFETCH(QString, name);
@@ -295,6 +302,7 @@ private slots:
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
     }
 
+    // clang-format off
     void soundRules_data()
     {
         QTest::addColumn<QByteArray>("bytes");
@@ -335,6 +343,7 @@ private slots:
         clickAtEnd.back() = -0.5;
         QTest::newRow("click at the end") << makeWav(clickAtEnd) << QStringLiteral("clicks");
     }
+    // clang-format on
     void soundRules()
     {
         QFETCH(QByteArray, bytes);

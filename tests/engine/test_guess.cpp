@@ -45,6 +45,7 @@ private slots:
         QCOMPARE(CountDistinctLetters("AaA"), 2);
     }
 
+    // clang-format off
     void tries_data()
     {
         QTest::addColumn<QByteArray>("word");
@@ -101,6 +102,7 @@ private slots:
             << QStringList{kTry, "picture: try9.bmp", "sound: oh_no.wav", "message: Helaas Ans Je hebt verloren!", "picture: leeg.bmp"} + announce("Ans")
             << "___" << "";
     }
+    // clang-format on
 
     void tries()
     {
@@ -149,8 +151,8 @@ private slots:
                 seen << game.letterSlots() << game.panel(2) << game.wrongLetters();
         };
         game.tryCharacter("K");
-        QCOMPARE(seen, (QStringList{"oh_no.wav", "AAP", "1", "Verloren: 0 keer.",
-                                    "AAP", "Verloren: 1 keer.", "BCDEFGHIJK"}));
+        QCOMPARE(seen,
+                 (QStringList{"oh_no.wav", "AAP", "1", "Verloren: 0 keer.", "AAP", "Verloren: 1 keer.", "BCDEFGHIJK"}));
         QCOMPARE(GamesLost, 1);
         QCOMPARE(WrongCount, 0);
         QCOMPARE(game.wrongLetters(), QString());
@@ -213,9 +215,10 @@ private slots:
         game.tryEach("BCDE");
         game.recorder().clear();
         game.tryCharacter("F");
-        QCOMPARE(game.recorder().log,
-                 (QStringList{kTry, "picture: try4.bmp",
-                              "error: Cannot open file \"" + game.path("try4.bmp") + "\". No such file or directory."}));
+        QCOMPARE(
+            game.recorder().log,
+            (QStringList{kTry, "picture: try4.bmp",
+                         "error: Cannot open file \"" + game.path("try4.bmp") + "\". No such file or directory."}));
         QCOMPARE(game.wrongLetters(), QStringLiteral("BCDEF"));
         QCOMPARE(GameFixture::pictureShown(game.form()->Image7), QStringLiteral("try3.bmp"));
         QCOMPARE(game.form()->Edit1->text(), QString());

@@ -28,6 +28,7 @@ QString summary(const QString& name, int won, int lost)
 class TestSeries : public QObject {
     Q_OBJECT
 private slots:
+    // clang-format off
     void start_data()
     {
         QTest::addColumn<int>("level");
@@ -40,6 +41,7 @@ private slots:
         QTest::newRow("hard without sound") << 2 << false << "Niveau: Moeilijk" << kHard
                                             << QStringList{"picture: buttonstart2.bmp", "picture: buttonstart1.bmp"};
     }
+    // clang-format on
     void start()
     {
         QFETCH(int, level);
@@ -87,14 +89,14 @@ private slots:
     {
         GameFixture game("AAP\n", "OLIFANT\n");
         game.start("Ans");
-        game.tryCharacter("");   // refused tries do not count
+        game.tryCharacter(""); // refused tries do not count
         game.recorder().clear();
         game.click(game.form()->Image1);
         QCOMPARE(game.recorder().log,
                  (QStringList{"picture: nieuwwoord2.bmp", "picture: nieuwwoord1.bmp", "picture: leeg.bmp",
                               "message: Ben je klaar voor het volgende woord Ans?"}));
         QCOMPARE(GamesLost, 0);
-        game.click(game.form()->Image5);   // a later series
+        game.click(game.form()->Image5); // a later series
         game.start("Ans");
         game.click(game.form()->Image1);
         QCOMPARE(GamesLost, 0);
@@ -144,6 +146,7 @@ private slots:
     // also right after another, and a skip never counts a lost game again.
     // Steps: "lose" (ten wrong letters), "win", "skip", "-file" / "+file"
     // (remove or write back a picture file), or a single character to try.
+    // clang-format off
     void countsAcrossGames_data()
     {
         QTest::addColumn<QStringList>("steps");
@@ -157,6 +160,7 @@ private slots:
         QTest::newRow("loss after a loss whose empty stage failed")
             << QStringList{"-leeg.bmp", "lose", "+leeg.bmp", "A", "lose"} << 0 << 2;
     }
+    // clang-format on
     void countsAcrossGames()
     {
         QFETCH(QStringList, steps);
@@ -243,6 +247,7 @@ private slots:
         QCOMPARE(game.recorder().messages(), QStringList{summary("", 1, 0)});
     }
 
+    // clang-format off
     void failingReleasedPictureUndoesNothing_data()
     {
         QTest::addColumn<QString>("file");
@@ -250,6 +255,7 @@ private slots:
         QTest::newRow("skip") << "nieuwwoord1.bmp";
         QTest::newRow("quit") << "buttonquit1.bmp";
     }
+    // clang-format on
     void failingReleasedPictureUndoesNothing()
     {
         QFETCH(QString, file);
@@ -281,9 +287,11 @@ private slots:
             game.recorder().clear();
             game.click(game.form()->Image4);
             const QStringList log = game.recorder().log;
-            if (log != QStringList{"picture: buttonquit2.bmp", "picture: buttonquit1.bmp", "message: " + summary("Ans", 0, 0), "sound: bye.wav"})
+            if (log
+                != QStringList{"picture: buttonquit2.bmp", "picture: buttonquit1.bmp",
+                               "message: " + summary("Ans", 0, 0), "sound: bye.wav"})
                 ::_exit(3);
-            QApplication::exec();   // returns once the quit request is handled
+            QApplication::exec(); // returns once the quit request is handled
             ::_exit(0);
         }
         QProcess child;

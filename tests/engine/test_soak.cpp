@@ -14,8 +14,8 @@ private slots:
     void manyGames()
     {
         const int games = qEnvironmentVariableIntValue("VORREL_SOAK_GAMES") > 0
-                              ? qEnvironmentVariableIntValue("VORREL_SOAK_GAMES")
-                              : 10000;
+            ? qEnvironmentVariableIntValue("VORREL_SOAK_GAMES")
+            : 10000;
         GameFixture game("AAP\nKAT\nFIETS\n\nA-B C\n", "ZONNEBLOEM\nVERJAARDAG\n");
         TForm1* form = game.form();
         std::mt19937 random(42);
@@ -27,9 +27,9 @@ private slots:
             const int before = GamesWon + GamesLost;
             const int action = static_cast<int>(random() % 100);
             if (action < 3) {
-                form->Image1Click(form);            // skip
+                form->Image1Click(form); // skip
             } else if (action < 4) {
-                form->Image5Click(form);            // play again, then a new series
+                form->Image5Click(form); // play again, then a new series
                 form->RadioButton2->setChecked(random() % 2);
                 form->Edit2->setText(QStringLiteral("Speler %1").arg(played));
                 form->Image6Click(form);
@@ -58,8 +58,8 @@ private slots:
         QVERIFY(game.recorder().errors().isEmpty());
         QCoreApplication::processEvents();
         const long endKb = ResidentKb();
-        qInfo("%d games; resident memory %ld kB after warm-up, %ld kB at the end (growth %ld kB)", games, warmKb,
-              endKb, endKb - warmKb);
+        qInfo("%d games; resident memory %ld kB after warm-up, %ld kB at the end (growth %ld kB)", games, warmKb, endKb,
+              endKb - warmKb);
         if (qEnvironmentVariable("VORREL_SOAK_CHECK_MEMORY") != QLatin1String("0"))
             QVERIFY2(endKb - warmKb < 5 * 1024, "resident memory grew by 5 MB or more");
     }

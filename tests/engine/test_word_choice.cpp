@@ -20,6 +20,7 @@ int visibleLetterSlots()
 class TestWordChoice : public QObject {
     Q_OBJECT
 private slots:
+    // clang-format off
     void levelChoosesList_data()
     {
         QTest::addColumn<int>("level");
@@ -28,6 +29,7 @@ private slots:
         QTest::newRow("hard") << 2 << "OLIFANT";
         QTest::newRow("before the first start") << 0 << "OLIFANT";
     }
+    // clang-format on
     void levelChoosesList()
     {
         QFETCH(int, level);
@@ -62,6 +64,7 @@ private slots:
         QVERIFY(game.recorder().log.isEmpty());
     }
 
+    // clang-format off
     void wordLengths_data()
     {
         QTest::addColumn<QByteArray>("list");
@@ -71,6 +74,7 @@ private slots:
         QTest::newRow("25 characters is never played") << QByteArray(25, 'L') + "\nKAT\n" << 3;
         QTest::newRow("10 MB line is never played") << QByteArray(10 << 20, 'L') + "\nKAT\n" << 3;
     }
+    // clang-format on
     void wordLengths()
     {
         QFETCH(QByteArray, list);
@@ -100,6 +104,7 @@ private slots:
     }
 
     // No playable word: the player is told, the start panel returns, nothing is counted.
+    // clang-format off
     void noPlayableWord_data()
     {
         QTest::addColumn<QByteArray>("easyList");
@@ -110,6 +115,7 @@ private slots:
         QTest::newRow("only long words") << QByteArray(25, 'Q') + "\n" << 1
                                          << "Er staat geen speelbaar woord in makkelijkewoordjes.txt.";
     }
+    // clang-format on
     void noPlayableWord()
     {
         QFETCH(QByteArray, easyList);

@@ -27,11 +27,11 @@ struct Bitmap {
     quint16 bitCount = 24;
     quint32 compression = Rgb;
     quint32 colorsUsed = 0;
-    QList<QRgb> colors;                  // the colour table, as many entries as given
-    std::array<quint32, 4> masks{};      // red, green, blue, alpha
-    QByteArray pixels;                   // as stored: padded rows or RLE codes
-    std::optional<quint32> pixelOffset;  // default: straight after the tables
-    std::optional<quint32> headerSize;   // default: the size of `header`
+    QList<QRgb> colors; // the colour table, as many entries as given
+    std::array<quint32, 4> masks{}; // red, green, blue, alpha
+    QByteArray pixels; // as stored: padded rows or RLE codes
+    std::optional<quint32> pixelOffset; // default: straight after the tables
+    std::optional<quint32> headerSize; // default: the size of `header`
 };
 
 inline void appendU16(QByteArray& bytes, quint16 value)
@@ -72,7 +72,7 @@ inline QByteArray encode(const Bitmap& bitmap)
             for (quint32 mask : bitmap.masks)
                 appendU32(header, mask);
             appendU32(header, 0x73524742); // "sRGB"
-            header.append(36 + 12, '\0');  // end points and gamma, unused by sRGB
+            header.append(36 + 12, '\0'); // end points and gamma, unused by sRGB
             if (bitmap.header == Header::V5) {
                 appendU32(header, 4); // intent: images
                 appendU32(header, 0);

@@ -11,6 +11,7 @@ using namespace toolkit;
 class TestAnsiString : public QObject {
     Q_OBJECT
 private slots:
+    // clang-format off
     void toUnicode_data()
     {
         QTest::addColumn<QByteArray>("bytes");
@@ -20,6 +21,7 @@ private slots:
         QTest::newRow("latin-1 half") << QByteArray("\xe9\xff") << QStringLiteral("\u00e9\u00ff");
         QTest::newRow("undefined byte") << QByteArray("\x81") << QStringLiteral("\u0081");
     }
+    // clang-format on
     void toUnicode()
     {
         QFETCH(QByteArray, bytes);
@@ -28,6 +30,7 @@ private slots:
         QCOMPARE(QByteArray::fromStdString(UnicodeToAnsi(text)), bytes);
     }
 
+    // clang-format off
     void outsideTheCodePageBecomesQuestionMark_data()
     {
         QTest::addColumn<QString>("text");
@@ -36,6 +39,7 @@ private slots:
         QTest::newRow("emoji, one character") << QStringLiteral("\U0001F600") << QByteArray("?");
         QTest::newRow("mixed") << QStringLiteral("A\u4e2dB") << QByteArray("A?B");
     }
+    // clang-format on
     void outsideTheCodePageBecomesQuestionMark()
     {
         QFETCH(QString, text);
@@ -92,10 +96,7 @@ private slots:
         }
     }
 
-    void upperCaseOnlyAtoZ()
-    {
-        QCOMPARE(UpperCase("aap-z9\xe9\xc9?"), std::string("AAP-Z9\xe9\xc9?"));
-    }
+    void upperCaseOnlyAtoZ() { QCOMPARE(UpperCase("aap-z9\xe9\xc9?"), std::string("AAP-Z9\xe9\xc9?")); }
 };
 
 QTEST_GUILESS_MAIN(TestAnsiString)

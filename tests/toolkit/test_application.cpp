@@ -16,6 +16,7 @@ using namespace toolkit;
 class TestApplication : public QObject {
     Q_OBJECT
 private slots:
+    // clang-format off
     void title_data()
     {
         QTest::addColumn<QString>("path");
@@ -27,6 +28,7 @@ private slots:
         QTest::newRow("starts with full stop") << "/tmp/.hidden" << "";
         QTest::newRow("one character") << "X.exe" << "X";
     }
+    // clang-format on
     void title()
     {
         QFETCH(QString, path);
@@ -34,6 +36,7 @@ private slots:
         QCOMPARE(TitleFromFileName(path), title);
     }
 
+    // clang-format off
     void reportText_data()
     {
         QTest::addColumn<QString>("message");
@@ -49,6 +52,7 @@ private slots:
         QTest::newRow("comma sorts below the full stop") << "a," << "a,";
         QTest::newRow("slash sorts above") << "a/" << "a/.";
     }
+    // clang-format on
     void reportText()
     {
         QFETCH(QString, message);
@@ -59,6 +63,7 @@ private slots:
     // The real dialog boxes, built but never opened: a name with markup or
     // an ampersand shows exactly as typed, and one OK button answers both
     // Enter and Escape.
+    // clang-format off
     void dialogBoxes_data()
     {
         QTest::addColumn<bool>("report");
@@ -66,6 +71,7 @@ private slots:
         QTest::newRow("message dialog") << false << int(QMessageBox::NoIcon);
         QTest::newRow("error report") << true << int(QMessageBox::Critical);
     }
+    // clang-format on
     void dialogBoxes()
     {
         QFETCH(bool, report);

@@ -59,12 +59,12 @@ Bitmap plain24()
     Bitmap b;
     b.width = 3;
     b.height = 2;
-    b.pixels = packRows(24, stored({{bgr(kRed), bgr(kGreen), bgr(kBlue)},
-                                    {bgr(kWhite), bgr(kBlack), bgr(kYellow)}}));
+    b.pixels = packRows(24, stored({{bgr(kRed), bgr(kGreen), bgr(kBlue)}, {bgr(kWhite), bgr(kBlack), bgr(kYellow)}}));
     return b;
 }
 
-const Probes kPlain24Probes = {{0, 0, kRed}, {1, 0, kGreen}, {2, 0, kBlue}, {0, 1, kWhite}, {1, 1, kBlack}, {2, 1, kYellow}};
+const Probes kPlain24Probes = {{0, 0, kRed},   {1, 0, kGreen}, {2, 0, kBlue},
+                               {0, 1, kWhite}, {1, 1, kBlack}, {2, 1, kYellow}};
 
 // Reproducible noise for pixel data and colour tables.
 QByteArray noise(qsizetype length, quint32 seed)
@@ -193,15 +193,15 @@ void TestBitmapReader::decodes_data()
         b.compression = BitFields;
         b.masks = {0xf800, 0x07e0, 0x001f, 0};
         b.pixels = packRows(16, {{0xf800, 0x07e0, 0xffff}});
-        QTest::newRow("16 bpp, bit fields 5-6-5") << name << encode(b) << QSize(3, 1)
-                                                  << Probes{{0, 0, kRed}, {1, 0, kGreen}, {2, 0, kWhite}};
+        QTest::newRow("16 bpp, bit fields 5-6-5")
+            << name << encode(b) << QSize(3, 1) << Probes{{0, 0, kRed}, {1, 0, kGreen}, {2, 0, kWhite}};
     }
     QTest::newRow("24 bpp, bottom-up") << name << encode(plain24()) << QSize(3, 2) << kPlain24Probes;
     {
         Bitmap b = plain24();
         b.height = -2;
-        b.pixels = packRows(24, stored({{bgr(kRed), bgr(kGreen), bgr(kBlue)}, {bgr(kWhite), bgr(kBlack), bgr(kYellow)}},
-                                       true));
+        b.pixels = packRows(
+            24, stored({{bgr(kRed), bgr(kGreen), bgr(kBlue)}, {bgr(kWhite), bgr(kBlack), bgr(kYellow)}}, true));
         QTest::newRow("24 bpp, top-down") << name << encode(b) << QSize(3, 2) << kPlain24Probes;
     }
     QTest::newRow("capital extension") << QStringLiteral("PICTURE.BMP") << encode(plain24()) << QSize(3, 2)
@@ -217,8 +217,7 @@ void TestBitmapReader::decodes_data()
         b.compression = BitFields;
         b.masks = {0x0000ff00, 0x00ff0000, 0xff000000, 0};
         b.pixels = packRows(32, {{0x0000ff00, 0xff000000}});
-        QTest::newRow("32 bpp, bit fields") << name << encode(b) << QSize(2, 1)
-                                            << Probes{{0, 0, kRed}, {1, 0, kBlue}};
+        QTest::newRow("32 bpp, bit fields") << name << encode(b) << QSize(2, 1) << Probes{{0, 0, kRed}, {1, 0, kBlue}};
         b.header = Header::V5;
         b.masks = {0x0000ff00, 0x00ff0000, 0xff000000, 0x000000ff};
         b.pixels = packRows(32, {{0x0000ff00, 0x00ff0000}});
@@ -266,16 +265,17 @@ void TestBitmapReader::decodes_data()
         // Exactly 256 MiB as 4-byte pixels; one column more is refused.
         b.width = 8192;
         b.height = 8192;
-        QTest::newRow("exactly the largest picture") << name << encode(b) << QSize(8192, 8192)
-                                                     << Probes{{0, 0, kBlack}, {8191, 8191, kBlack}};
+        QTest::newRow("exactly the largest picture")
+            << name << encode(b) << QSize(8192, 8192) << Probes{{0, 0, kBlack}, {8191, 8191, kBlack}};
     }
     {
         Bitmap b;
         b.width = 3;
         b.height = 3;
-        b.pixels = packRows(24, stored({{bgr(kRed), bgr(kRed), bgr(kRed)},
-                                        {bgr(kGreen), bgr(kGreen), bgr(kGreen)},
-                                        {bgr(kBlue), bgr(kBlue), bgr(kBlue)}}));
+        b.pixels = packRows(24,
+                            stored({{bgr(kRed), bgr(kRed), bgr(kRed)},
+                                    {bgr(kGreen), bgr(kGreen), bgr(kGreen)},
+                                    {bgr(kBlue), bgr(kBlue), bgr(kBlue)}}));
         // The bottom row, then one pixel and two thirds of the middle row.
         QTest::newRow("cut off in the pixels, bottom-up: the rest black")
             << name << encode(b).chopped(12 + 7) << QSize(3, 3)
@@ -301,25 +301,25 @@ void TestBitmapReader::decodes_data()
         b.compression = Rle8;
         b.colorsUsed = 4;
         b.colors = {kWhite, kRed, kGreen, kBlue};
-        b.pixels = rle({3, 1, 0, 0,            // a run of three, end of line
+        b.pixels = rle({3, 1, 0, 0, // a run of three, end of line
                         0, 3, 2, 3, 1, 0, 0, 0, // three literal pixels, padded; end of line
-                        0, 2, 2, 0, 1, 2,       // move right by two; one pixel
-                        1, 9,                   // an index past the colour table
+                        0, 2, 2, 0, 1, 2, // move right by two; one pixel
+                        1, 9, // an index past the colour table
                         0, 1});
-        QTest::newRow("RLE8")
-            << name << encode(b) << QSize(4, 3)
-            << Probes{{0, 2, kRed}, {2, 2, kRed}, {3, 2, kBlack}, {0, 1, kGreen}, {1, 1, kBlue},
-                      {2, 1, kRed}, {3, 1, kBlack}, {0, 0, kBlack}, {1, 0, kBlack}, {2, 0, kGreen}, {3, 0, kBlack}};
+        QTest::newRow("RLE8") << name << encode(b) << QSize(4, 3)
+                              << Probes{{0, 2, kRed},   {2, 2, kRed},   {3, 2, kBlack}, {0, 1, kGreen},
+                                        {1, 1, kBlue},  {2, 1, kRed},   {3, 1, kBlack}, {0, 0, kBlack},
+                                        {1, 0, kBlack}, {2, 0, kGreen}, {3, 0, kBlack}};
         b.height = -3;
-        QTest::newRow("RLE8, top-down")
-            << name << encode(b) << QSize(4, 3) << Probes{{0, 0, kRed}, {3, 0, kBlack}, {1, 1, kBlue}, {2, 2, kGreen}};
+        QTest::newRow("RLE8, top-down") << name << encode(b) << QSize(4, 3)
+                                        << Probes{{0, 0, kRed}, {3, 0, kBlack}, {1, 1, kBlue}, {2, 2, kGreen}};
         b.height = 3;
         b.pixels = rle({3, 1, 0, 0, 0, 3, 2, 3});
         QTest::newRow("RLE8, cut off in a literal run")
             << name << encode(b) << QSize(4, 3) << Probes{{2, 2, kRed}, {0, 1, kGreen}, {1, 1, kBlue}, {2, 1, kBlack}};
-        b.pixels = rle({1, 1,       // one pixel
+        b.pixels = rle({1, 1, // one pixel
                         0, 2, 1, 1, // from the middle of the row: one right and one up
-                        1, 3,       // one pixel there
+                        1, 3, // one pixel there
                         0, 1});
         QTest::newRow("RLE8, a move from the middle of a row")
             << name << encode(b) << QSize(4, 3)
@@ -333,15 +333,14 @@ void TestBitmapReader::decodes_data()
         b.compression = Rle4;
         for (int i = 0; i < 16; ++i)
             b.colors.append(qRgb(i * 17, 0, 255 - i * 17));
-        b.pixels = rle({5, 0x12, 0, 0,                    // 1 2 1 2 1, end of line
-                        0, 5, 0x34, 0x51, 0x20, 0, 0, 0,  // five literal pixels in three bytes, padded
-                        0, 2, 3, 0, 2, 0x66,              // move right by three; two pixels
+        b.pixels = rle({5, 0x12, 0,    0, // 1 2 1 2 1, end of line
+                        0, 5,    0x34, 0x51, 0x20, 0,    0, 0, // five literal pixels in three bytes, padded
+                        0, 2,    3,    0,    2,    0x66, // move right by three; two pixels
                         0, 1});
-        QTest::newRow("RLE4")
-            << name << encode(b) << QSize(5, 3)
-            << Probes{{0, 2, b.colors[1]}, {1, 2, b.colors[2]}, {4, 2, b.colors[1]}, {0, 1, b.colors[3]},
-                      {2, 1, b.colors[5]}, {4, 1, b.colors[2]}, {2, 0, kBlack}, {3, 0, b.colors[6]},
-                      {4, 0, b.colors[6]}};
+        QTest::newRow("RLE4") << name << encode(b) << QSize(5, 3)
+                              << Probes{{0, 2, b.colors[1]}, {1, 2, b.colors[2]}, {4, 2, b.colors[1]},
+                                        {0, 1, b.colors[3]}, {2, 1, b.colors[5]}, {4, 1, b.colors[2]},
+                                        {2, 0, kBlack},      {3, 0, b.colors[6]}, {4, 0, b.colors[6]}};
     }
 }
 
@@ -383,10 +382,14 @@ void TestBitmapReader::piecesMeet_data()
         int cut; // bytes cut off the end
     };
     const Kind kinds[] = {
-        {"1 bpp", 1, Rgb, 77, 9, 0},        {"1 bpp, cut off", 1, Rgb, 77, 9, 29},
-        {"4 bpp", 4, Rgb, 37, 11, 0},       {"8 bpp", 8, Rgb, 29, 13, 0},
-        {"8 bpp, cut off", 8, Rgb, 29, 13, 45}, {"16 bpp", 16, Rgb, 23, 7, 0},
-        {"24 bpp", 24, Rgb, 31, 9, 0},      {"24 bpp, cut off", 24, Rgb, 31, 9, 100},
+        {"1 bpp", 1, Rgb, 77, 9, 0},
+        {"1 bpp, cut off", 1, Rgb, 77, 9, 29},
+        {"4 bpp", 4, Rgb, 37, 11, 0},
+        {"8 bpp", 8, Rgb, 29, 13, 0},
+        {"8 bpp, cut off", 8, Rgb, 29, 13, 45},
+        {"16 bpp", 16, Rgb, 23, 7, 0},
+        {"24 bpp", 24, Rgb, 31, 9, 0},
+        {"24 bpp, cut off", 24, Rgb, 31, 9, 100},
         {"32 bpp, bit fields", 32, BitFields, 19, 10, 0},
     };
     quint32 seed = 1;
@@ -448,8 +451,8 @@ void TestBitmapReader::refuses_data()
                                       << "Cannot open file \"%1/Picture.bmp\". No such file or directory";
     QTest::newRow("unknown extension") << QStringLiteral("picture.xyz") << "file" << good << "EInvalidGraphic"
                                        << "Unknown picture file extension (.xyz)";
-    QTest::newRow("text file") << bmp << "file" << QByteArray("Dit is geen plaatje.\nEcht niet.\n")
-                               << "EInvalidGraphic" << invalid;
+    QTest::newRow("text file") << bmp << "file" << QByteArray("Dit is geen plaatje.\nEcht niet.\n") << "EInvalidGraphic"
+                               << invalid;
     QTest::newRow("10 bytes") << bmp << "file" << good.left(10) << "EReadError" << readError;
     QTest::newRow("signature with the second byte wrong")
         << bmp << "file" << QByteArray(good).replace(1, 1, "A") << "EInvalidGraphic" << invalid;

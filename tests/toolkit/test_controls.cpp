@@ -53,9 +53,9 @@ private slots:
         picture.fill(Qt::red);
         image->Picture.SetImage(picture);
         QCOMPARE(pixelAt(parent, {10, 10}), QColor(Qt::red));
-        QCOMPARE(pixelAt(parent, {20, 30}), QColor(Qt::white));   // below the picture
-        QCOMPARE(pixelAt(parent, {49, 10}), QColor(Qt::red));     // cut at the right edge
-        QCOMPARE(pixelAt(parent, {50, 10}), QColor(Qt::white));   // outside the control
+        QCOMPARE(pixelAt(parent, {20, 30}), QColor(Qt::white)); // below the picture
+        QCOMPARE(pixelAt(parent, {49, 10}), QColor(Qt::red)); // cut at the right edge
+        QCOMPARE(pixelAt(parent, {50, 10}), QColor(Qt::white)); // outside the control
     }
 
     void labelSizesToPlainText()
@@ -140,6 +140,7 @@ private slots:
     }
 
     // Press, release, double click: which handlers run, in which order.
+    // clang-format off
     void mouseEventOrder_data()
     {
         QTest::addColumn<QString>("gesture");
@@ -151,6 +152,7 @@ private slots:
         QTest::newRow("double click") << "double" << QStringList{"down", "click", "dbl", "down"};
         QTest::newRow("right double click") << "rightdouble" << QStringList{"down", "down"};
     }
+    // clang-format on
     void mouseEventOrder()
     {
         QFETCH(QString, gesture);

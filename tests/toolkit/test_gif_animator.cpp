@@ -37,9 +37,9 @@ int NextFrameShown(const TJvGIFAnimator& animator)
 struct Frame {
     QRect rect;
     std::vector<GifPixelType> pixels; // row by row
-    int delay;                        // hundredths of a second
-    int disposal = DISPOSE_DO_NOT;    // what happens to the frame's rectangle before the next frame
-    int transparent = 255;            // the index that draws nothing
+    int delay; // hundredths of a second
+    int disposal = DISPOSE_DO_NOT; // what happens to the frame's rectangle before the next frame
+    int transparent = 255; // the index that draws nothing
 };
 
 // Colours of the test animations: 0 white, 1 red, 2 blue, 255 transparent.
@@ -220,6 +220,7 @@ private slots:
         QVERIFY(NonWhitePixels(Shown(panel, animator)) >= builtBefore);
     }
 
+    // clang-format off
     void disposalDecidesWhatTheNextFrameDrawsOver_data()
     {
         QTest::addColumn<int>("disposal");
@@ -228,6 +229,7 @@ private slots:
         QTest::newRow("restore background") << int(DISPOSE_BACKGROUND) << qRgb(0, 255, 0);
         QTest::newRow("restore previous") << int(DISPOSE_PREVIOUS) << qRgb(0, 255, 0);
     }
+    // clang-format on
 
     void disposalDecidesWhatTheNextFrameDrawsOver()
     {
@@ -280,9 +282,9 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(animator.CurrentFrame(), 1);
         const QImage shown = Shown(parent, animator);
-        QCOMPARE(shown.pixel(0, 0), qRgb(0, 255, 0));     // nothing drawn there yet
+        QCOMPARE(shown.pixel(0, 0), qRgb(0, 255, 0)); // nothing drawn there yet
         QCOMPARE(shown.pixel(4, 4), qRgb(255, 255, 255)); // index 255 is a colour now
-        QCOMPARE(shown.pixel(5, 5), qRgb(255, 0, 0));     // transparent: frame 0 shows
+        QCOMPARE(shown.pixel(5, 5), qRgb(255, 0, 0)); // transparent: frame 0 shows
         QCOMPARE(shown.pixel(6, 6), qRgb(0, 0, 255));
     }
 

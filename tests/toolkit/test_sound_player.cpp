@@ -39,8 +39,7 @@ bool WriteFile(const QString& path, const QByteArray& bytes)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate)
-        && file.write(bytes) == bytes.size();
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
 }
 
 /// Sets an environment variable for one scope.
@@ -102,8 +101,9 @@ private slots:
         // A sound theme of our own, so the tests neither depend on the theme
         // installed nor mistake one of its sounds for ours.
         const QString theme = root_.filePath(QStringLiteral("share/sounds/freedesktop/"));
-        QVERIFY(WriteFile(theme + "index.theme", "[Sound Theme]\nName=Test\nDirectories=stereo\n"
-                                                 "\n[stereo]\nOutputProfile=stereo\n"));
+        QVERIFY(WriteFile(theme + "index.theme",
+                          "[Sound Theme]\nName=Test\nDirectories=stereo\n"
+                          "\n[stereo]\nOutputProfile=stereo\n"));
         QVERIFY(WriteFile(theme + "stereo/bell.wav", MakeWav({}, kBellSeconds)));
         QVERIFY(WriteFile(theme + "stereo/vorrel-chime.wav", MakeWav({}, kThemeSoundSeconds)));
         QVERIFY(WriteFile(theme + "stereo/sub/tone.wav", MakeWav({}, kFileSeconds)));
@@ -123,6 +123,7 @@ private slots:
         QDir::setCurrent(previousDirectory_);
     }
 
+    // clang-format off
     void playsWavToItsEnd_data()
     {
         QTest::addColumn<QByteArray>("wav");
@@ -131,6 +132,7 @@ private slots:
         QTest::newRow("8-bit mono 11.025 kHz") << MakeWav({1, 1, 11025, 8}, 1.0);
         QTest::newRow("file ends inside its data") << MakeWav({}, 1.0, 10.0);
     }
+    // clang-format on
 
     void playsWavToItsEnd()
     {
@@ -148,6 +150,7 @@ private slots:
         QTRY_VERIFY(queuedEventHandled_);
     }
 
+    // clang-format off
     void looksUpThemeSoundsBeforeFiles_data()
     {
         QTest::addColumn<QByteArray>("name");
@@ -161,6 +164,7 @@ private slots:
         QTest::newRow("name with / is no theme name")
             << QByteArray("sub/tone") << false << kBellSeconds;
     }
+    // clang-format on
 
     void looksUpThemeSoundsBeforeFiles()
     {
@@ -178,6 +182,7 @@ private slots:
                  qPrintable(QStringLiteral("took %1 ms").arg(ms)));
     }
 
+    // clang-format off
     void fallsBackToDefaultSound_data()
     {
         QTest::addColumn<bool>("exists");
@@ -189,6 +194,7 @@ private slots:
         QTest::newRow("24-bit samples") << true << MakeWav({1, 1, 22050, 24}, 1.0);
         QTest::newRow("float samples") << true << MakeWav({3, 1, 22050, 32}, 1.0);
     }
+    // clang-format on
 
     void fallsBackToDefaultSound()
     {
@@ -217,12 +223,14 @@ private slots:
         QVERIFY2(ms < 1000, qPrintable(QStringLiteral("took %1 ms").arg(ms)));
     }
 
+    // clang-format off
     void returnsAtOnceWithoutSoundServer_data()
     {
         QTest::addColumn<QByteArray>("name");
         QTest::newRow("playable file") << QByteArray("sound.wav");
         QTest::newRow("missing file") << QByteArray("missing.wav");
     }
+    // clang-format on
 
     void returnsAtOnceWithoutSoundServer()
     {

@@ -51,6 +51,7 @@ class TestTextFile : public QObject {
 private slots:
     void initTestCase() { QDir::setCurrent(dir_.path()); }
 
+    // clang-format off
     void lineRules_data()
     {
         QTest::addColumn<QByteArray>("bytes");
@@ -76,6 +77,7 @@ private slots:
         QTest::newRow("NUL byte kept") << QByteArray("A\0B\n", 4) << QStringList{QString::fromLatin1("A\0B", 3)};
         QTest::newRow("300-character line") << QByteArray(300, 'X') + "\nY" << QStringList{QString(300, 'X'), "Y"};
     }
+    // clang-format on
 
     void lineRules()
     {
@@ -101,6 +103,7 @@ private slots:
         QVERIFY(readAll("long.txt") == expected);
     }
 
+    // clang-format off
     void openErrors_data()
     {
         QTest::addColumn<QByteArray>("name");
@@ -111,6 +114,7 @@ private slots:
         QTest::newRow("name too long") << QByteArray(300, 'n') << "Invalid filename";
         QTest::newRow("empty name") << QByteArray("") << "File not found";
     }
+    // clang-format on
 
     void openErrors()
     {

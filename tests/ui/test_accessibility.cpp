@@ -66,6 +66,7 @@ const QString kFreshBoard = QStringLiteral("announce: Woord: open, open, open. F
 class TestAccessibility : public QObject {
     Q_OBJECT
 private slots:
+    // clang-format off
     void pictureButtons_data()
     {
         QTest::addColumn<QString>("button");
@@ -76,17 +77,18 @@ private slots:
         QTest::newRow("quit") << "Image4" << "Stoppen";
         QTest::newRow("start") << "Image6" << "Start";
     }
+    // clang-format on
     void pictureButtons()
     {
         QFETCH(QString, button);
         QFETCH(QString, name);
         GameFixture game("AAP\n", "OLIFANT\n");
         TForm1* form = game.form();
-        TImage* image = button == "Image2"   ? form->Image2
-                        : button == "Image1" ? form->Image1
-                        : button == "Image5" ? form->Image5
-                        : button == "Image4" ? form->Image4
-                                             : form->Image6;
+        TImage* image = button == "Image2" ? form->Image2
+            : button == "Image1"           ? form->Image1
+            : button == "Image5"           ? form->Image5
+            : button == "Image4"           ? form->Image4
+                                           : form->Image6;
         QAccessibleInterface* face = accessible(image);
         QCOMPARE(face->role(), QAccessible::Button);
         QCOMPARE(face->text(QAccessible::Name), name);
@@ -113,7 +115,7 @@ private slots:
         QCOMPARE(afterA.count("A"), 2);
         QTest::keyClick(form->Edit1, Qt::Key_K);
         press(form->Image2);
-        QVERIFY(visibleNames(form).contains("K"));   // the wrong-letter slot
+        QVERIFY(visibleNames(form).contains("K")); // the wrong-letter slot
         QTest::keyClick(form->Edit1, Qt::Key_P);
         press(form->Image2);
         QCOMPARE(game.recorder().messages().first(), QStringLiteral("Ans! Je hebt gewonnen! Goedzo!"));
@@ -123,6 +125,7 @@ private slots:
     // What the start panel covers (or what is hidden) is not offered: not
     // showing, no focus, and a press or text change does nothing. Uncovered,
     // a press is exactly one click, run after the press has returned.
+    // clang-format off
     void coveredControls_data()
     {
         QTest::addColumn<QString>("name");
@@ -143,6 +146,7 @@ private slots:
         QTest::newRow("start, on the start panel") << "Image6" << false << "picture: buttonstart1.bmp";
         QTest::newRow("start, hidden after start") << "Image6" << true << "";
     }
+    // clang-format on
     void coveredControls()
     {
         QFETCH(QString, name);
@@ -220,8 +224,8 @@ private slots:
         game.recorder().onMessage = [&](const QString& text) {
             if (!text.contains("gewonnen"))
                 return;
-            pressOnly(form->Image2);   // the player presses again while the message is up
-            QCoreApplication::processEvents();   // as the dialog's own event loop would
+            pressOnly(form->Image2); // the player presses again while the message is up
+            QCoreApplication::processEvents(); // as the dialog's own event loop would
         };
         pressOnly(form->Image2);
         pressOnly(form->Image2);
@@ -249,15 +253,18 @@ private slots:
             game.tryCharacter(ch);
             return recorder.log;
         };
-        QCOMPARE(after("Z"), (QStringList{kTry, "picture: try0.bmp",
-                                          "announce: Woord: open, open, open. Foute letters: Z. Nog 9 fouten."}));
+        QCOMPARE(after("Z"),
+                 (QStringList{kTry, "picture: try0.bmp",
+                              "announce: Woord: open, open, open. Foute letters: Z. Nog 9 fouten."}));
         QCOMPARE(after("A"), (QStringList{kTry, "announce: Woord: A, A, open. Foute letters: Z. Nog 9 fouten."}));
-        QCOMPARE(after("1"), (QStringList{kTry, "announce: Woord: A, A, open. Foute letters: Z. Nog 9 fouten.",
-                                          "message: Ans, voer een Letter in!"}));
+        QCOMPARE(after("1"),
+                 (QStringList{kTry, "announce: Woord: A, A, open. Foute letters: Z. Nog 9 fouten.",
+                              "message: Ans, voer een Letter in!"}));
         QCOMPARE(after("A"), (QStringList{kTry, "message: Ans ,kies een andere letter, deze heb je al gebruikt!"}));
-        QCOMPARE(after("P"), (QStringList{kTry, "announce: Woord: A, A, P. Foute letters: Z. Nog 9 fouten.",
-                                          "message: Ans! Je hebt gewonnen! Goedzo!", "picture: leeg.bmp",
-                                          "message: Ben je klaar voor het volgende woord Ans?", kFreshBoard}));
+        QCOMPARE(after("P"),
+                 (QStringList{kTry, "announce: Woord: A, A, P. Foute letters: Z. Nog 9 fouten.",
+                              "message: Ans! Je hebt gewonnen! Goedzo!", "picture: leeg.bmp",
+                              "message: Ben je klaar voor het volgende woord Ans?", kFreshBoard}));
         // A loss is told with the word revealed, before its message.
         game.tryEach("BCDEFGHIJ");
         QCOMPARE(after("K"),

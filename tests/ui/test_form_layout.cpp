@@ -86,16 +86,18 @@ bool isDrawnClass(const QString& className)
 QWidget* control(TForm1* form, const char* name)
 {
     const QString wanted = QString::fromLatin1(name);
-#define VORREL_CONTROL(n) \
-    if (wanted == QLatin1String(#n)) \
+#define VORREL_CONTROL(n)                                                                                              \
+    if (wanted == QLatin1String(#n))                                                                                   \
         return form->n;
-    VORREL_CONTROL(Image1) VORREL_CONTROL(Image2) VORREL_CONTROL(Image3) VORREL_CONTROL(Image4)
-    VORREL_CONTROL(Image5) VORREL_CONTROL(Image6) VORREL_CONTROL(Image7) VORREL_CONTROL(Image8)
-    VORREL_CONTROL(Image9) VORREL_CONTROL(Image10) VORREL_CONTROL(Image11) VORREL_CONTROL(Edit1)
-    VORREL_CONTROL(Edit2) VORREL_CONTROL(Panel1) VORREL_CONTROL(RadioButton1) VORREL_CONTROL(RadioButton2)
-    VORREL_CONTROL(CheckBox1) VORREL_CONTROL(JvGIFAnimator2)
+    VORREL_CONTROL(Image1)
+    VORREL_CONTROL(Image2) VORREL_CONTROL(Image3) VORREL_CONTROL(Image4) VORREL_CONTROL(Image5) VORREL_CONTROL(Image6)
+        VORREL_CONTROL(Image7) VORREL_CONTROL(Image8) VORREL_CONTROL(Image9) VORREL_CONTROL(Image10)
+            VORREL_CONTROL(Image11) VORREL_CONTROL(Edit1) VORREL_CONTROL(Edit2) VORREL_CONTROL(Panel1)
+                VORREL_CONTROL(RadioButton1) VORREL_CONTROL(RadioButton2) VORREL_CONTROL(CheckBox1)
+                    VORREL_CONTROL(JvGIFAnimator2)
 #undef VORREL_CONTROL
-    if (wanted.startsWith("Label")) {
+                        if (wanted.startsWith("Label"))
+    {
         const int n = wanted.mid(5).toInt();
         return n <= 24 ? WordSlots[n - 1] : WrongSlots[n - 25];
     }
@@ -110,12 +112,14 @@ const QByteArray kHard = "OLIFANT\n";
 class TestFormLayout : public QObject {
     Q_OBJECT
 private slots:
+    // clang-format off
     void controls_data()
     {
         QTest::addColumn<int>("row");
         for (int i = 0; i < int(std::size(kControls)); ++i)
             QTest::newRow(kControls[i].name) << i;
     }
+    // clang-format on
 
     void controls()
     {
@@ -126,7 +130,8 @@ private slots:
         QWidget* widget = control(form, expected.name);
         QVERIFY(widget);
         QCOMPARE(QString(widget->metaObject()->className()).section("::", -1), QString(expected.className));
-        QCOMPARE(widget->parentWidget(), expected.onPanel ? static_cast<QWidget*>(form->Panel1) : form->ClientSurface());
+        QCOMPARE(widget->parentWidget(),
+                 expected.onPanel ? static_cast<QWidget*>(form->Panel1) : form->ClientSurface());
         if (QString(expected.className) == "TLabel")
             QCOMPARE(widget->pos(), expected.geometry.topLeft());
         else
@@ -208,9 +213,14 @@ private slots:
         const QString display = QStringLiteral("Nimbus Sans Narrow");
         const QString window = QStringLiteral("Liberation Sans");
         const std::pair<QWidget*, QString> families[] = {
-            {form, window},          {WordSlots[0], display},       {WrongSlots[0], display},
-            {form->Edit1, window},   {form->Edit2, display},        {form->RadioButton1, display},
-            {form->CheckBox1, window}, {form->StatusBar1, window},
+            {form, window},
+            {WordSlots[0], display},
+            {WrongSlots[0], display},
+            {form->Edit1, window},
+            {form->Edit2, display},
+            {form->RadioButton1, display},
+            {form->CheckBox1, window},
+            {form->StatusBar1, window},
         };
         // The family drawn with, without the foundry fontconfig may add ("[urw]").
         for (const auto& [widget, family] : families)

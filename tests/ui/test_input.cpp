@@ -18,6 +18,7 @@ QPoint centreInWindow(TImage* image)
 class TestInput : public QObject {
     Q_OBJECT
 private slots:
+    // clang-format off
     void buttons_data()
     {
         QTest::addColumn<QString>("button");
@@ -28,6 +29,7 @@ private slots:
         QTest::newRow("play again") << "Image5" << "play2.bmp" << "play1.bmp";
         QTest::newRow("quit") << "Image4" << "buttonquit2.bmp" << "buttonquit1.bmp";
     }
+    // clang-format on
 
     // A right click and a release outside show the pressed picture and run nothing.
     void buttons()
@@ -39,8 +41,10 @@ private slots:
         game.start("Ans");
         game.recorder().clear();
         TForm1* form = game.form();
-        TImage* image = button == "Image2" ? form->Image2 : button == "Image1" ? form->Image1
-                      : button == "Image5" ? form->Image5 : form->Image4;
+        TImage* image = button == "Image2" ? form->Image2
+            : button == "Image1"           ? form->Image1
+            : button == "Image5"           ? form->Image5
+                                           : form->Image4;
         QWindow* window = form->windowHandle();
         const QPoint centre = centreInWindow(image);
 
@@ -88,9 +92,10 @@ private slots:
         GameFixture::removeFile("vorrel5.bmp");
         form->Edit1->setText("A");
         QTest::mouseDClick(form->windowHandle(), Qt::LeftButton, {}, centreInWindow(form->Image2));
-        QCOMPARE(game.recorder().log.mid(2, 3),
-                 (QStringList{"message: 1 keer klikken is genoeg", "picture: vorrel5.bmp",
-                              "error: Cannot open file \"" + game.path("vorrel5.bmp") + "\". No such file or directory."}));
+        QCOMPARE(
+            game.recorder().log.mid(2, 3),
+            (QStringList{"message: 1 keer klikken is genoeg", "picture: vorrel5.bmp",
+                         "error: Cannot open file \"" + game.path("vorrel5.bmp") + "\". No such file or directory."}));
         QCOMPARE(game.recorder().log.size(), 5);
         QCOMPARE(GameFixture::pictureShown(form->Image2), QStringLiteral("trybutton1.bmp"));
     }
@@ -109,12 +114,14 @@ private slots:
         QTest::mouseClick(form->windowHandle(), Qt::LeftButton, {}, centreInWindow(form->Image2));
         QCOMPARE(game.recorder().log,
                  (QStringList{"picture: trybutton2.bmp",
-                              "error: Cannot open file \"" + game.path("trybutton2.bmp") + "\". No such file or directory."}));
+                              "error: Cannot open file \"" + game.path("trybutton2.bmp")
+                                  + "\". No such file or directory."}));
         QCOMPARE(game.letterSlots(), QStringLiteral("___"));
         game.tryCharacter("A");
         QCOMPARE(game.letterSlots(), QStringLiteral("AA_"));
     }
 
+    // clang-format off
     void typing_data()
     {
         QTest::addColumn<QString>("typed");
@@ -127,6 +134,7 @@ private slots:
         QTest::newRow("two characters keep the first") << "ab" << "A";
         QTest::newRow("outside the code page") << QStringLiteral("\u0416") << QStringLiteral("?");
     }
+    // clang-format on
     void typing()
     {
         QFETCH(QString, typed);

@@ -20,12 +20,14 @@ class TestMissingData : public QObject {
     Q_OBJECT
 private slots:
     // The empty stage failing at a skip or at play again: the steps before it stay done.
+    // clang-format off
     void emptyStageFails_data()
     {
         QTest::addColumn<bool>("playAgain");
         QTest::newRow("skip") << false;
         QTest::newRow("play again") << true;
     }
+    // clang-format on
     void emptyStageFails()
     {
         QFETCH(bool, playAgain);
@@ -82,6 +84,7 @@ private slots:
 
     // Lists with bytes no word should hold: nothing crashes, words are shown
     // as the bytes they are, and a word too long for the slots is never played.
+    // clang-format off
     void hostileWordLists_data()
     {
         QTest::addColumn<QByteArray>("list");
@@ -97,6 +100,7 @@ private slots:
             million += "WOORDEN\n";
         QTest::newRow("a million lines") << million << "WOORDEN";
     }
+    // clang-format on
     void hostileWordLists()
     {
         QFETCH(QByteArray, list);

@@ -327,8 +327,9 @@ void DrawArm(QImage& layer, double side)
     QPainterPath sleeve(shoulder);
     sleeve.quadTo(elbow, wrist);
     p.strokePath(sleeve, QPen(kOutline, 11.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.strokePath(sleeve, QPen(side < 0 ? kJacket.lighter(108) : kJacket.darker(118), 9.2, Qt::SolidLine, Qt::RoundCap,
-                              Qt::RoundJoin));
+    p.strokePath(
+        sleeve,
+        QPen(side < 0 ? kJacket.lighter(108) : kJacket.darker(118), 9.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     // Cuff and hand.
     p.setPen(QPen(kOutline, 1.0));
     p.setBrush(QColor(0xf4, 0xf1, 0xe8));

@@ -27,11 +27,11 @@ private:
     QImage Shadows(const std::function<double(int)>& opacity) const;
 
     struct Layer {
-        int part;       // the step that brings it in
-        double floorY;  // the line on the base its shadow starts from
+        int part; // the step that brings it in
+        double floorY; // the line on the base its shadow starts from
         QImage picture; // premultiplied, scene size
     };
-    std::vector<Layer> layers_;   // in drawing order, back to front
+    std::vector<Layer> layers_; // in drawing order, back to front
     std::vector<QImage> shadows_; // per part: shadow coverage on the base (alpha only)
 };
 

@@ -165,8 +165,8 @@ std::uint8_t AnimationPalette::Map(QRgb colour, int x, int y)
                 continue;
             const QRgb e = colours_[i];
             // Weighted as the eye sees: green counts most, blue least.
-            const long d = 3L * (qRed(e) - cr) * (qRed(e) - cr) + 4L * (qGreen(e) - cg) * (qGreen(e) - cg) +
-                           2L * (qBlue(e) - cb) * (qBlue(e) - cb);
+            const long d = 3L * (qRed(e) - cr) * (qRed(e) - cr) + 4L * (qGreen(e) - cg) * (qGreen(e) - cg)
+                + 2L * (qBlue(e) - cb) * (qBlue(e) - cb);
             if (d < bestDistance) {
                 bestDistance = d;
                 best = i;

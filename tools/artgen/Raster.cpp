@@ -193,7 +193,7 @@ QByteArray EncodeIcon16(const std::array<QRgb, 16>& palette, const std::array<st
 {
     constexpr int kSize = 32;
     constexpr int kColourBytes = kSize / 2 * kSize; // 4 bits per pixel, rows already a multiple of 4 bytes
-    constexpr int kMaskBytes = kSize / 8 * kSize;   // 1 bit per pixel, 4 bytes a row
+    constexpr int kMaskBytes = kSize / 8 * kSize; // 1 bit per pixel, 4 bytes a row
     constexpr int kPictureBytes = 40 + 16 * 4 + kColourBytes + kMaskBytes;
 
     QByteArray out;

@@ -14,8 +14,8 @@ namespace artgen {
 /// How ragged an outline becomes.
 struct Roughness {
     double amplitude = 0.6; ///< largest push in or out, logical units
-    double step = 1.2;      ///< spacing of the outline points, logical units
-    double wave = 6.0;      ///< length of the slow waves along the edge
+    double step = 1.2; ///< spacing of the outline points, logical units
+    double wave = 6.0; ///< length of the slow waves along the edge
 };
 
 /// The outline of `path` with every edge made ragged; the fill rule is kept.

@@ -19,7 +19,7 @@ struct WoodTone {
     QColor light;
     double lineSpacing = 3.2; ///< distance between grain lines, logical units
     double weathering = 0.35; ///< how much grey, sun-bleached wood shows
-    bool vertical = false;    ///< grain running up and down instead of across
+    bool vertical = false; ///< grain running up and down instead of across
 };
 
 /// The weathered dark brown of the sign board and the planks.
