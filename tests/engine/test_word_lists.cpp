@@ -1,6 +1,7 @@
 // Loading a word list: every line an entry, kept as read, and which entries
 // are playable. How lines are read from the file is the text file's own test.
 
+#include "TestFiles.h"
 #include "engine/WordLists.h"
 #include "toolkit/TextFile.h"
 
@@ -16,12 +17,7 @@ class TestWordLists : public QObject {
 
     QTemporaryDir dir_;
 
-    static void write(const QString& name, const QByteArray& bytes)
-    {
-        QFile file(name);
-        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(bytes);
-    }
+    static void write(const QString& name, const QByteArray& bytes) { WriteTestFile(name, bytes); }
 
 private slots:
     void initTestCase() { QDir::setCurrent(dir_.path()); }

@@ -1,4 +1,5 @@
 #include "GameFixture.h"
+#include "TestFiles.h"
 
 #include "BmpWriter.h"
 
@@ -48,9 +49,7 @@ GameFixture::~GameFixture()
 
 void GameFixture::writeFile(const QString& name, const QByteArray& bytes)
 {
-    QFile file(name);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
+    WriteTestFile(name, bytes);
 }
 
 void GameFixture::removeFile(const QString& name)

@@ -79,6 +79,18 @@ Frame Filled(QRect rect, GifPixelType index, int delay)
     return {rect, std::vector<GifPixelType>(static_cast<std::size_t>(rect.width() * rect.height()), index), delay};
 }
 
+// A parent whose green shows wherever a frame leaves the control uncovered.
+struct GreenParent : QWidget {
+    GreenParent()
+    {
+        resize(40, 40);
+        QPalette green = palette();
+        green.setColor(QPalette::Window, Qt::green);
+        setPalette(green);
+        setAutoFillBackground(true);
+    }
+};
+
 // The control as the player sees it: painted over its parent.
 QImage Shown(QWidget& parent, const TJvGIFAnimator& animator)
 {
@@ -242,12 +254,7 @@ private slots:
         first.disposal = disposal;
         WriteGif(path, {8, 8}, {first, Filled({0, 0, 4, 4}, 2, 200)});
 
-        QWidget parent;
-        parent.resize(40, 40);
-        QPalette palette = parent.palette();
-        palette.setColor(QPalette::Window, Qt::green);
-        parent.setPalette(palette);
-        parent.setAutoFillBackground(true);
+        GreenParent parent;
         TJvGIFAnimator animator(&parent, path, 10, 10);
         QCOMPARE(Shown(parent, animator).pixel(6, 6), qRgb(255, 0, 0));
         QCoreApplication::processEvents();
@@ -272,12 +279,7 @@ private slots:
         second.pixels[5] = 1;
         WriteGif(path, {8, 8}, {first, second});
 
-        QWidget parent;
-        parent.resize(40, 40);
-        QPalette palette = parent.palette();
-        palette.setColor(QPalette::Window, Qt::green);
-        parent.setPalette(palette);
-        parent.setAutoFillBackground(true);
+        GreenParent parent;
         TJvGIFAnimator animator(&parent, path, 10, 10);
         QCoreApplication::processEvents();
         QCOMPARE(animator.CurrentFrame(), 1);
@@ -303,12 +305,7 @@ private slots:
         second.pixels[0] = 255; // a transparent pixel keeps what lies beneath
         WriteGif(path, {8, 8}, {first, second});
 
-        QWidget parent;
-        parent.resize(40, 40);
-        QPalette palette = parent.palette();
-        palette.setColor(QPalette::Window, Qt::green);
-        parent.setPalette(palette);
-        parent.setAutoFillBackground(true);
+        GreenParent parent;
         TJvGIFAnimator animator(&parent, path, 10, 10);
         QCOMPARE(animator.size(), QSize(8, 8));
         QImage shown = Shown(parent, animator);

@@ -1,6 +1,7 @@
 // The checked text file: how lines, CR, Ctrl-Z and blanks become lines, and
 // which text each failure to open a file gives.
 
+#include "TestFiles.h"
 #include "toolkit/Exceptions.h"
 #include "toolkit/TextFile.h"
 
@@ -19,12 +20,7 @@ class TestTextFile : public QObject {
 
     QTemporaryDir dir_;
 
-    static void write(const QString& name, const QByteArray& bytes)
-    {
-        QFile file(name);
-        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(bytes);
-    }
+    static void write(const QString& name, const QByteArray& bytes) { WriteTestFile(name, bytes); }
 
     static std::vector<std::string> readAll(const char* name)
     {
