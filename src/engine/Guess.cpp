@@ -105,19 +105,18 @@ void EvaluateTry()
         if (!IsLetterAZ(ch)) {
             TellBoard();
             toolkit::ShowMessage(PlayerName + ", voer een Letter in!");
-        } else {
-            ++WrongCount;
-            TLabel* slot = WrongSlots[static_cast<std::size_t>(WrongCount - 1)];
-            slot->show();
-            slot->SetCaption(AnsiString(1, ch));
-            LoadPicture(Form1->Image7, "try" + std::to_string(WrongCount - 1) + ".bmp");
+            return;
         }
+        ++WrongCount;
+        TLabel* slot = WrongSlots[static_cast<std::size_t>(WrongCount - 1)];
+        slot->show();
+        slot->SetCaption(AnsiString(1, ch));
+        LoadPicture(Form1->Image7, "try" + std::to_string(WrongCount - 1) + ".bmp");
     }
     // The board is told once the try's effects on it are made and before its
-    // message: a loss tells it with the word revealed, a character that is no
-    // letter before its message above.
+    // message: a loss tells it with the word revealed.
     if (WrongCount == MaxWrongLetters)
         LoseGame();
-    else if (hit || IsLetterAZ(ch))
+    else
         TellBoard();
 }
