@@ -1,7 +1,7 @@
 #include "GameFixture.h"
-#include "TestFiles.h"
 
 #include "BmpWriter.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
