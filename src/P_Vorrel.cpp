@@ -6,13 +6,12 @@
 #include "toolkit/Application.h"
 
 #include <QGuiApplication>
-#include <QIcon>
 
 int main(int, char** argv)
 {
     toolkit::TApplication application(argv[0]);
     application.Initialize();
-    application.SetIcon(QIcon(artwork::Path(QStringLiteral("MAINICON.ico"))));
+    application.SetIcon(artwork::Path(QStringLiteral("MAINICON.ico")));
     // Lets a Wayland compositor match the window to its launcher and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("nl.vorrel.Vorrel"));
     application.CreateForm(Form1);

@@ -5,8 +5,15 @@
 #include "Form.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QFileInfo>
+#include <QIcon>
 #include <QTimer>
+#include <QWindow>
+
+#include <fontconfig/fontconfig.h>
+
+#include <utility>
 
 namespace toolkit {
 
@@ -18,6 +25,43 @@ QString& titleStorage()
 }
 
 int handlersRunning = 0;
+
+// Reading an icon loads Qt's icon-engine and image plugins, which the
+// window's first frame does not need: the icon is read and given to the
+// application (and so to its windows) once the main window is on screen.
+class IconOnceShown : public QObject {
+public:
+    IconOnceShown(QWindow* window, QString fileName) : QObject(window), fileName_(std::move(fileName))
+    {
+        window->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed()) {
+            watched->removeEventFilter(this);
+            QApplication::setWindowIcon(QIcon(fileName_));
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QString fileName_;
+};
+
+// Gives the application the icon in `fileName` once `window` is on screen.
+void GiveIconOnceShown(QWidget* window, const QString& fileName)
+{
+    if (fileName.isNull())
+        return;
+    QWindow* handle = window->windowHandle();
+    if (handle && !handle->isExposed())
+        new IconOnceShown(handle, fileName);
+    else
+        QApplication::setWindowIcon(QIcon(fileName));
+}
+
 } // namespace
 
 QString TitleFromFileName(const QString& path)
@@ -87,11 +131,17 @@ TApplication::TApplication(const char* programName)
 {
     argv_[0] = const_cast<char*>(programName);
     argv_[1] = nullptr;
+    // Reading the font configuration is the largest part of the first use of
+    // a font (the first text field needs one): it runs while Qt connects to
+    // the display, and the main window waits for it before it is made, so
+    // the two never load it twice.
+    fontsLoading_ = std::thread([] { FcInit(); });
     app_ = std::make_unique<QApplication>(argc_, argv_);
 }
 
 TApplication::~TApplication()
 {
+    waitForFonts();
     mainForm_.reset();
 }
 
@@ -102,9 +152,15 @@ void TApplication::Initialize()
     QApplication::setQuitOnLastWindowClosed(false);
 }
 
-void TApplication::SetIcon(const QIcon& icon)
+void TApplication::SetIcon(const QString& fileName)
 {
-    QApplication::setWindowIcon(icon);
+    iconFile_ = fileName;
+}
+
+void TApplication::waitForFonts()
+{
+    if (fontsLoading_.joinable())
+        fontsLoading_.join();
 }
 
 void TApplication::AdoptMainForm(TForm* form)
@@ -116,8 +172,10 @@ void TApplication::AdoptMainForm(TForm* form)
 
 int TApplication::Run()
 {
-    if (mainForm_)
+    if (mainForm_) {
         mainForm_->show();
+        GiveIconOnceShown(mainForm_.get(), iconFile_);
+    }
     QApplication::exec();
     return 0;
 }

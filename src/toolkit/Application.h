@@ -6,11 +6,11 @@
 
 #include "Exceptions.h"
 
-#include <QIcon>
 #include <QString>
 
 #include <functional>
 #include <memory>
+#include <thread>
 
 class QApplication;
 
@@ -50,13 +50,15 @@ public:
     ~TApplication();
 
     void Initialize();
-    void SetIcon(const QIcon& icon);
+    /// The application icon, read from this file once the main window shows.
+    void SetIcon(const QString& fileName);
 
     /// Creates the main window, stores it in `ref` and then runs its creation
     /// handler under the guard.
     template <class F>
     void CreateForm(F*& ref)
     {
+        waitForFonts();
         ref = new F();
         AdoptMainForm(ref);
     }
@@ -68,9 +70,12 @@ public:
 
 private:
     void AdoptMainForm(TForm* form);
+    void waitForFonts();
 
     int argc_ = 1;
     char* argv_[2];
+    QString iconFile_;
+    std::thread fontsLoading_;
     std::unique_ptr<QApplication> app_;
     std::unique_ptr<TForm> mainForm_;
 };

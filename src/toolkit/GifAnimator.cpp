@@ -17,6 +17,7 @@
 #include <array>
 #include <cstring>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace toolkit {
@@ -142,6 +143,9 @@ public:
         return changed | rect;
     }
 
+    /// The size of the logical screen, read from the header: known before
+    /// any frame is composed; empty when the file is not a GIF.
+    QSize screen() const { return gif_ ? QSize(gif_->SWidth, gif_->SHeight) : canvas_.size(); }
     const QImage& canvas() const { return canvas_; }
     /// The delay of the frame last composed, in milliseconds (0: none given).
     int delay() const { return delay_; }
@@ -264,9 +268,19 @@ private:
 struct TJvGIFAnimator::Private {
     explicit Private(const QString& path) : frames(animationBytes(path)) {}
 
+    // Frame 0 is composed when it is first needed (painted, asked for, or
+    // stepped from), which is after the window is on screen: decoding the
+    // largest frame does not hold up the start.
+    void composeFirstFrame(TJvGIFAnimator* self)
+    {
+        if (std::exchange(firstPending, false))
+            self->step();
+    }
+
     // Our timer drives the decoder, one frame per step; after the last frame
     // the decoder starts again at frame 0.
     GifFrames frames;
+    bool firstPending = true;
     int frameNumber = -1;
     int delay = kFallbackDelayMs;
     QTimer timer;
@@ -279,9 +293,9 @@ struct TJvGIFAnimator::Private {
 TJvGIFAnimator::TJvGIFAnimator(QWidget* parent, const QString& path, int left, int top)
     : QWidget(parent), d(std::make_unique<Private>(path))
 {
-    step();
     // The control takes the size of the animation's logical screen.
-    setGeometry(left, top, d->frames.canvas().width(), d->frames.canvas().height());
+    const QSize screen = d->frames.screen();
+    setGeometry(left, top, screen.width(), screen.height());
 
     // A single-shot timer, restarted after each step with the delay of the
     // frame now shown. It runs on the GUI thread, so steps wait while that
@@ -289,6 +303,7 @@ TJvGIFAnimator::TJvGIFAnimator(QWidget* parent, const QString& path, int left, i
     d->timer.setSingleShot(true);
     d->timer.setTimerType(Qt::PreciseTimer);
     connect(&d->timer, &QTimer::timeout, this, [this] {
+        d->composeFirstFrame(this);
         step();
         d->timer.start(d->delay);
     });
@@ -307,6 +322,7 @@ TJvGIFAnimator::~TJvGIFAnimator() = default;
 
 int TJvGIFAnimator::CurrentFrame() const
 {
+    d->composeFirstFrame(const_cast<TJvGIFAnimator*>(this));
     return d->frameNumber;
 }
 
@@ -373,9 +389,34 @@ bool TJvGIFAnimator::eventFilter(QObject* watched, QEvent* event)
 
 void TJvGIFAnimator::paintEvent(QPaintEvent* event)
 {
+    d->composeFirstFrame(this);
     // Unscaled from the top-left corner; transparent pixels leave the parent's colour.
+    const QImage& canvas = d->frames.canvas();
+    const QRect part = event->rect() & canvas.rect();
     QPainter painter(this);
-    painter.drawImage(event->rect(), d->frames.canvas(), event->rect());
+    if (canvas.format() != QImage::Format_Indexed8) {
+        painter.drawImage(part.topLeft(), canvas, part);
+        return;
+    }
+    // The painter would turn the whole index canvas into colours at each
+    // frame, in a new picture of its size. Only the part to paint is turned,
+    // a band of rows at a time through one small buffer.
+    std::array<QRgb, 256> colours{};
+    const QList<QRgb> table = canvas.colorTable();
+    for (qsizetype i = 0; i < std::min<qsizetype>(table.size(), 256); ++i)
+        colours[static_cast<std::size_t>(i)] = qPremultiply(table[i]);
+    constexpr int kBandRows = 16;
+    QImage band(part.width(), kBandRows, QImage::Format_ARGB32_Premultiplied);
+    for (int top = part.top(); top <= part.bottom(); top += kBandRows) {
+        const int rows = std::min(kBandRows, part.bottom() + 1 - top);
+        for (int row = 0; row < rows; ++row) {
+            const uchar* indices = canvas.constScanLine(top + row) + part.left();
+            auto* pixels = reinterpret_cast<QRgb*>(band.scanLine(row));
+            for (int x = 0; x < part.width(); ++x)
+                pixels[x] = colours[indices[x]];
+        }
+        painter.drawImage(QPoint(part.left(), top), band, QRect(0, 0, part.width(), rows));
+    }
 }
 
 } // namespace toolkit

@@ -16,8 +16,9 @@ namespace toolkit {
 class TJvGIFAnimator : public QWidget {
     Q_OBJECT
 public:
-    /// Shows frame 0 at once; the first step comes as soon as the event loop
-    /// runs, then one step per frame delay, for ever.
+    /// Shows frame 0 at once (decoded when first painted or asked for); the
+    /// first step comes as soon as the event loop runs, then one step per
+    /// frame delay, for ever.
     TJvGIFAnimator(QWidget* parent, const QString& path, int left, int top);
     ~TJvGIFAnimator() override;
 

@@ -87,6 +87,8 @@ def start_with_name(game, args):
                                 "Verloren:": "Verloren: 0 keer.", "Niveau:": None},
                 "status bar before the start")
     check_equal(game.dialogs(), [], "dialogs when the window opens")
+    # The icon is given once the window is on screen.
+    wait_until(lambda: game.icon_sizes() == [(32, 32)], "the application icon on the window")
     start_series(game, "Ans", by="click")
     check(not game.start_panel_showing(), "the start hides the start panel")
     check_equal(game.status(), {"Speler:": "Speler: Ans", "Gewonnen:": "Gewonnen: 0 keer.",

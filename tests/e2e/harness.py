@@ -14,6 +14,7 @@ also when a test fails.
 """
 
 import os
+import re
 import select
 import shutil
 import subprocess
@@ -208,6 +209,12 @@ class Session:
         out = self.run(["xdotool", "getwindowgeometry", "--shell", self.window], check=True)
         values = dict(line.split("=", 1) for line in out.split())
         return int(values["WIDTH"]), int(values["HEIGHT"])
+
+    def icon_sizes(self):
+        """The sizes of the icons the window offers the window manager
+        (its _NET_WM_ICON property), as xprop lists them."""
+        out = self.run(["xprop", "-id", self.window, "_NET_WM_ICON"])
+        return [(int(width), int(height)) for width, height in re.findall(r"Icon \((\d+) x (\d+)\)", out)]
 
     def running(self):
         return self.game is not None and self.game.poll() is None

@@ -320,6 +320,40 @@ private slots:
         QCOMPARE(shown.pixel(4, 0), qRgb(0, 255, 0));
         QCOMPARE(shown.pixel(6, 6), qRgb(0, 255, 0));
     }
+
+    // A repaint of part of the control (the rectangle a frame changed) must
+    // show that part as a whole repaint does: the part's own rows and columns.
+    void aPartPaintedOnItsOwnMatchesTheWhole_data()
+    {
+        QTest::addColumn<QRect>("part");
+        // clang-format off
+        QTest::newRow("inside one band of rows") << QRect(5, 3, 6, 9);
+        QTest::newRow("across bands")            << QRect(7, 1, 20, 37);
+        QTest::newRow("to the far edges")        << QRect(33, 20, 7, 20);
+        // clang-format on
+    }
+
+    void aPartPaintedOnItsOwnMatchesTheWhole()
+    {
+        QFETCH(QRect, part);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("pattern.gif");
+        // Red, blue and white in a pattern that differs along rows and columns.
+        Frame pattern = Filled({0, 0, 40, 40}, 0, 2);
+        for (int y = 0; y < 40; ++y) {
+            for (int x = 0; x < 40; ++x)
+                pattern.pixels[static_cast<std::size_t>(y * 40 + x)] = GifPixelType((x + 2 * y) % 3);
+        }
+        WriteGif(path, {40, 40}, {pattern});
+
+        GreenParent parent;
+        parent.resize(60, 60);
+        TJvGIFAnimator animator(&parent, path, 10, 10);
+        const QImage whole = Shown(parent, animator);
+        const QImage alone =
+            parent.grab(part.translated(animator.pos())).toImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(alone, whole.copy(part));
+    }
 };
 
 QTEST_MAIN(TestGifAnimator)
