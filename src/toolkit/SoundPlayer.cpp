@@ -6,6 +6,7 @@
 #include <QtEndian>
 
 #include <canberra.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <chrono>
@@ -15,6 +16,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <type_traits>
 #include <utility>
 
 namespace toolkit {
@@ -92,15 +94,58 @@ bool IsServerFailure(int error)
     }
 }
 
+/// libcanberra, loaded when the first sound plays: the game's start pays
+/// neither for it nor for the Ogg, Vorbis and database libraries it brings.
+struct Canberra {
+    decltype(&ca_context_create) context_create;
+    decltype(&ca_context_destroy) context_destroy;
+    decltype(&ca_context_set_driver) context_set_driver;
+    decltype(&ca_context_change_props) context_change_props;
+    decltype(&ca_context_open) context_open;
+    decltype(&ca_context_play_full) context_play_full;
+    decltype(&ca_context_cancel) context_cancel;
+    decltype(&ca_proplist_create) proplist_create;
+    decltype(&ca_proplist_destroy) proplist_destroy;
+    decltype(&ca_proplist_sets) proplist_sets;
+};
+
+/// The library's functions; null when it cannot be loaded (then nothing is heard).
+const Canberra* LoadCanberra()
+{
+    static const Canberra* const loaded = []() -> const Canberra* {
+        void* library = dlopen("libcanberra.so.0", RTLD_NOW | RTLD_LOCAL);
+        if (!library)
+            return nullptr;
+        static Canberra functions;
+        bool complete = true;
+        const auto bind = [&](auto& function, const char* name) {
+            function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(library, name));
+            complete = complete && function;
+        };
+        bind(functions.context_create, "ca_context_create");
+        bind(functions.context_destroy, "ca_context_destroy");
+        bind(functions.context_set_driver, "ca_context_set_driver");
+        bind(functions.context_change_props, "ca_context_change_props");
+        bind(functions.context_open, "ca_context_open");
+        bind(functions.context_play_full, "ca_context_play_full");
+        bind(functions.context_cancel, "ca_context_cancel");
+        bind(functions.proplist_create, "ca_proplist_create");
+        bind(functions.proplist_destroy, "ca_proplist_destroy");
+        bind(functions.proplist_sets, "ca_proplist_sets");
+        return complete ? &functions : nullptr;
+    }();
+    return loaded;
+}
+
 struct ProplistDeleter {
-    void operator()(ca_proplist* list) const { ca_proplist_destroy(list); }
+    void operator()(ca_proplist* list) const { LoadCanberra()->proplist_destroy(list); }
 };
 using Proplist = std::unique_ptr<ca_proplist, ProplistDeleter>;
 
 Proplist NewProplist()
 {
     ca_proplist* list = nullptr;
-    if (ca_proplist_create(&list) != CA_SUCCESS)
+    if (LoadCanberra()->proplist_create(&list) != CA_SUCCESS)
         return nullptr;
     return Proplist(list);
 }
@@ -117,7 +162,7 @@ public:
     {
         // Fires the callbacks of plays still running, so before our members go.
         if (context_)
-            ca_context_destroy(context_);
+            ca_->context_destroy(context_);
     }
 
     void Play(const AnsiString& name) override
@@ -148,20 +193,23 @@ private:
         if (context_ || unavailable_)
             return context_ != nullptr;
         unavailable_ = true;
+        ca_ = LoadCanberra();
+        if (!ca_)
+            return false;
         ca_context* context = nullptr;
-        if (ca_context_create(&context) != CA_SUCCESS)
+        if (ca_->context_create(&context) != CA_SUCCESS)
             return false;
         // Other backends (ALSA) would open the sound card behind the server's
         // back, or block while another program holds it.
-        ca_context_set_driver(context, "pulse");
+        ca_->context_set_driver(context, "pulse");
         // Each sound is read from its file at every play; nothing is kept in
         // the sound server's sample cache between plays.
-        ca_context_change_props(context, CA_PROP_CANBERRA_CACHE_CONTROL, "never", nullptr);
+        ca_->context_change_props(context, CA_PROP_CANBERRA_CACHE_CONTROL, "never", nullptr);
         const QByteArray application = QCoreApplication::applicationName().toUtf8();
         if (!application.isEmpty())
-            ca_context_change_props(context, CA_PROP_APPLICATION_NAME, application.constData(), nullptr);
-        if (ca_context_open(context) != CA_SUCCESS) {
-            ca_context_destroy(context);
+            ca_->context_change_props(context, CA_PROP_APPLICATION_NAME, application.constData(), nullptr);
+        if (ca_->context_open(context) != CA_SUCCESS) {
+            ca_->context_destroy(context);
             return false;
         }
         context_ = context;
@@ -179,7 +227,7 @@ private:
         Proplist props = NewProplist();
         if (!props)
             return Outcome::NotPlayable;
-        ca_proplist_sets(props.get(), CA_PROP_EVENT_ID, name.toUtf8().constData());
+        ca_->proplist_sets(props.get(), CA_PROP_EVENT_ID, name.toUtf8().constData());
         return PlayAndWait(props.get(), std::nullopt);
     }
 
@@ -190,7 +238,7 @@ private:
         if (!props)
             return Outcome::NotPlayable;
         const QString path = QDir::current().absoluteFilePath(name);
-        ca_proplist_sets(props.get(), CA_PROP_MEDIA_FILENAME, QFile::encodeName(path).constData());
+        ca_->proplist_sets(props.get(), CA_PROP_MEDIA_FILENAME, QFile::encodeName(path).constData());
         return PlayAndWait(props.get(), WavLength(path));
     }
 
@@ -208,7 +256,7 @@ private:
         }
         const Clock::time_point start = Clock::now();
         // When this fails the callback is never called.
-        const int started = ca_context_play_full(context_, id, props, &SoundEnded, this);
+        const int started = ca_->context_play_full(context_, id, props, &SoundEnded, this);
         if (started != CA_SUCCESS)
             return IsServerFailure(started) ? Outcome::ServerFailed : Outcome::NotPlayable;
 
@@ -223,7 +271,7 @@ private:
         }
         if (!ended) {
             // Outside our lock: cancelling calls SoundEnded on this thread.
-            ca_context_cancel(context_, id);
+            ca_->context_cancel(context_, id);
         } else if (error == CA_SUCCESS && length) {
             // The server reports the end once it has taken the last sample,
             // which is heard up to its output latency later.
@@ -245,6 +293,7 @@ private:
         }
     }
 
+    const Canberra* ca_ = nullptr;
     ca_context* context_ = nullptr;
     bool unavailable_ = false;
     std::uint32_t lastId_ = 0;
