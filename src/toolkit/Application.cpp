@@ -5,13 +5,12 @@
 #include "Form.h"
 
 #include <QApplication>
+#include <QDBusConnection>
 #include <QEvent>
 #include <QFileInfo>
 #include <QIcon>
 #include <QTimer>
 #include <QWindow>
-
-#include <fontconfig/fontconfig.h>
 
 #include <utility>
 
@@ -131,17 +130,17 @@ TApplication::TApplication(const char* programName)
 {
     argv_[0] = const_cast<char*>(programName);
     argv_[1] = nullptr;
-    // Reading the font configuration is the largest part of the first use of
-    // a font (the first text field needs one): it runs while Qt connects to
-    // the display, and the main window waits for it before it is made, so
-    // the two never load it twice.
-    fontsLoading_ = std::thread([] { FcInit(); });
     app_ = std::make_unique<QApplication>(argc_, argv_);
+    // Qt's accessibility bridge connects to the session bus when the first
+    // control is made, and waits for it (without a bus address, the bus is
+    // found by starting a helper program). Connecting here, on a thread of
+    // its own, lets the main window's preparation run in the meantime.
+    busConnecting_ = std::thread([] { QDBusConnection::sessionBus(); });
 }
 
 TApplication::~TApplication()
 {
-    waitForFonts();
+    busConnecting_.join();
     mainForm_.reset();
 }
 
@@ -155,12 +154,6 @@ void TApplication::Initialize()
 void TApplication::SetIcon(const QString& fileName)
 {
     iconFile_ = fileName;
-}
-
-void TApplication::waitForFonts()
-{
-    if (fontsLoading_.joinable())
-        fontsLoading_.join();
 }
 
 void TApplication::AdoptMainForm(TForm* form)

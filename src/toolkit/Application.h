@@ -58,7 +58,6 @@ public:
     template <class F>
     void CreateForm(F*& ref)
     {
-        waitForFonts();
         ref = new F();
         AdoptMainForm(ref);
     }
@@ -70,12 +69,11 @@ public:
 
 private:
     void AdoptMainForm(TForm* form);
-    void waitForFonts();
 
     int argc_ = 1;
     char* argv_[2];
     QString iconFile_;
-    std::thread fontsLoading_;
+    std::thread busConnecting_;
     std::unique_ptr<QApplication> app_;
     std::unique_ptr<TForm> mainForm_;
 };

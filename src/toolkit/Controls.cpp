@@ -4,6 +4,7 @@
 #include "Application.h"
 
 #include <QFocusEvent>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -43,6 +44,15 @@ QFont MakeFont(const TFont& font)
     result.setPixelSize(font.PixelHeight);
     result.setBold(font.Bold);
     return result;
+}
+
+void PrepareFonts(std::initializer_list<TFont> fonts)
+{
+    // A text field lays out its text in the application's font while it is
+    // made, before it takes its own.
+    QFontMetrics(QGuiApplication::font()).height();
+    for (const TFont& font : fonts)
+        QFontMetrics(MakeFont(font)).height();
 }
 
 void PlaceDrawnControl(QWidget* control)

@@ -15,6 +15,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <initializer_list>
 #include <vector>
 
 class QSizeGrip;
@@ -32,6 +33,11 @@ struct TFont {
     bool Bold = false;
 };
 QFont MakeFont(const TFont& font);
+/// Loads what laying out text in these fonts needs (the font list, the font
+/// files, their glyph engines) now, so that controls made later find it ready.
+/// Done before the first control of a window is made, it runs while Qt's
+/// accessibility bridge, which that control starts, waits for the session bus.
+void PrepareFonts(std::initializer_list<TFont> fonts);
 
 /// Stacks a new drawn control below every windowed sibling.
 void PlaceDrawnControl(QWidget* control);
