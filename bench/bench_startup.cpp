@@ -68,6 +68,18 @@ Sample median(std::vector<Sample> samples)
     return m;
 }
 
+// The median of each game run's time over the yardstick run just after it:
+// the two of a pair share the machine's load of that moment, which on a
+// shared machine moves the times of both far more than what is measured.
+double medianPairRatio(const std::vector<Sample>& game, const std::vector<Sample>& yardstick)
+{
+    std::vector<double> ratios;
+    for (std::size_t i = 0; i < game.size(); ++i)
+        ratios.push_back(game[i].seconds / yardstick[i].seconds);
+    std::sort(ratios.begin(), ratios.end());
+    return ratios[ratios.size() / 2];
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -93,8 +105,9 @@ int main(int argc, char** argv)
         yardstick.push_back(measure(display, yardstickProgram, argv[2]));
     }
     const Sample g = median(gameSamples), y = median(yardstick);
-    std::printf("start to window mapped: game %.0f ms, minimal Qt program %.0f ms, ratio %.2fx (goal: at most 1.25x)\n",
-                g.seconds * 1000, y.seconds * 1000, g.seconds / y.seconds);
+    std::printf("start to window mapped: game %.0f ms, minimal Qt program %.0f ms (medians), ratio %.2fx, "
+                "median of the paired ratios %.2fx (goal: at most 1.25x)\n",
+                g.seconds * 1000, y.seconds * 1000, g.seconds / y.seconds, medianPairRatio(gameSamples, yardstick));
     std::printf("resident memory after start: game %.1f MB, minimal Qt program %.1f MB, ratio %.2fx (goal: at most "
                 "1.15x)\n",
                 g.rssKb / 1024.0, y.rssKb / 1024.0, static_cast<double>(g.rssKb) / static_cast<double>(y.rssKb));

@@ -16,7 +16,7 @@ source "$root/scripts/virtual-display.sh"
 trap stop_virtual_display EXIT
 start_virtual_display 1280x720x24
 echo "== Start-up"
-"$build/bench/bench_startup" 10 "$build/data" "$build/vorrel" "$build/bench/bench_minimal_window"
+"$build/bench/bench_startup" 20 "$build/data" "$build/vorrel" "$build/bench/bench_minimal_window"
 echo "== Idle start panel"
 (cd "$build/data" && "$build/bench/bench_animation" "$build/vorrel" 30)
 echo "== Idle with the window unmapped"

@@ -207,13 +207,16 @@ private:
     {
         if (y < 0 || y >= canvas_.height())
             return;
-        uchar* pixels = canvas_.scanLine(y);
         const int from = std::max(0, -left);
         const int to = std::min(static_cast<int>(line.size()), canvas_.width() - left);
-        for (int i = from; i < to; ++i) {
-            const int index = line[static_cast<std::size_t>(i)];
-            if (index != blank_ && index < colourCount)
-                pixels[left + i] = uchar(index);
+        const GifPixelType* indices = line.data() + from;
+        uchar* pixels = canvas_.scanLine(y) + left + from;
+        const int blank = blank_;
+        for (int i = 0; i < to - from; ++i) {
+            const int index = indices[i];
+            // Every pixel is written (with itself where nothing is drawn), so
+            // the compiler can handle many at once.
+            pixels[i] = index != blank && index < colourCount ? uchar(index) : pixels[i];
         }
     }
 

@@ -295,14 +295,15 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath("layers.gif");
         // Frame 0: red on the left, transparent on the right; frame 1 adds a
-        // blue square at the top right and leaves the rest as it was.
+        // blue square across the middle of the top and leaves the rest as it was.
         Frame first = Filled({0, 0, 8, 8}, 255, 2);
         for (int y = 0; y < 8; ++y) {
             for (int x = 0; x < 4; ++x)
                 first.pixels[static_cast<std::size_t>(y * 8 + x)] = 1;
         }
-        Frame second = Filled({4, 0, 4, 4}, 2, 200);
-        second.pixels[0] = 255; // a transparent pixel keeps what lies beneath
+        Frame second = Filled({2, 0, 4, 4}, 2, 200);
+        second.pixels[0] = 255; // a transparent pixel keeps the red beneath
+        second.pixels[3] = 255; // and the parent's colour
         WriteGif(path, {8, 8}, {first, second});
 
         GreenParent parent;
@@ -316,8 +317,11 @@ private slots:
         QCOMPARE(animator.CurrentFrame(), 1);
         shown = Shown(parent, animator);
         QCOMPARE(shown.pixel(1, 1), qRgb(255, 0, 0));
-        QCOMPARE(shown.pixel(6, 1), qRgb(0, 0, 255));
-        QCOMPARE(shown.pixel(4, 0), qRgb(0, 255, 0));
+        QCOMPARE(shown.pixel(2, 0), qRgb(255, 0, 0));
+        QCOMPARE(shown.pixel(3, 0), qRgb(0, 0, 255));
+        QCOMPARE(shown.pixel(5, 0), qRgb(0, 255, 0));
+        QCOMPARE(shown.pixel(5, 1), qRgb(0, 0, 255));
+        QCOMPARE(shown.pixel(6, 1), qRgb(0, 255, 0));
         QCOMPARE(shown.pixel(6, 6), qRgb(0, 255, 0));
     }
 
