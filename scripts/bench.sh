@@ -13,10 +13,10 @@ build="$root/build-bench"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DVORREL_BUILD_BENCH=ON -DVORREL_BUILD_TESTS=OFF >/dev/null
 cmake --build "$build" -j"$(nproc)"
 source "$root/scripts/virtual-display.sh"
+trap stop_virtual_display EXIT
+start_virtual_display 1280x720x24
 
 if $profile; then
-  trap stop_virtual_display EXIT
-  start_virtual_display 1280x720x24
   out=$(mktemp -d)
   for program in "$build/vorrel" "$build/bench/bench_minimal_window"; do
     name=$(basename "$program")
@@ -36,10 +36,6 @@ echo "== Word-list loading"
 "$build/bench/bench_wordlist"
 echo "== Bitmap loading"
 "$build/bench/bench_bitmap"
-
-source "$root/scripts/virtual-display.sh"
-trap stop_virtual_display EXIT
-start_virtual_display 1280x720x24
 
 echo "== Start-up"
 "$build/bench/bench_startup" 20 "$build/data" "$build/vorrel" "$build/bench/bench_minimal_window"
