@@ -236,6 +236,39 @@ private slots:
         QCOMPARE(GamesWon + GamesLost, 0);
     }
 
+    // Play again in the middle of a game: the next series' first game starts
+    // with no used letters, no wrong letters and no stage of the last one.
+    // clang-format off
+    void newSeriesStartsClean_data()
+    {
+        QTest::addColumn<QString>("lastTries");
+        QTest::newRow("a hit and a wrong letter") << "AZ";
+        QTest::newRow("nine wrong letters") << "BCDEFGHIJ";
+    }
+    // clang-format on
+    void newSeriesStartsClean()
+    {
+        QFETCH(QString, lastTries);
+        GameFixture game("AAP\n", "OLIFANT\n");
+        TForm1* form = game.form();
+        game.start("Ans");
+        game.tryEach(lastTries);
+        game.click(form->Image5);
+        game.start("Bo");
+        QCOMPARE(game.letterSlots(), QStringLiteral("___"));
+        QCOMPARE(game.wrongLetters(), QString());
+        QCOMPARE(GameFixture::pictureShown(form->Image7), QStringLiteral("leeg.bmp"));
+        game.recorder().clear();
+        // Letters of the last series are evaluated afresh: no refusal, and a
+        // wrong letter is the first one, not the tenth.
+        game.tryEach("AK");
+        QCOMPARE(game.recorder().messages(), QStringList());
+        QCOMPARE(game.letterSlots(), QStringLiteral("AA_"));
+        QCOMPARE(game.wrongLetters(), QStringLiteral("K"));
+        QCOMPARE(WrongCount, 1);
+        QCOMPARE(GamesLost, 0);
+    }
+
     void summaryWithEmptyName()
     {
         GameFixture game("AAP\n", "OLIFANT\n");

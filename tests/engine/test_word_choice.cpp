@@ -109,19 +109,31 @@ private slots:
     {
         QTest::addColumn<QByteArray>("easyList");
         QTest::addColumn<int>("level");
+        QTest::addColumn<bool>("afterASeries");
         QTest::addColumn<QString>("message");
-        QTest::newRow("empty easy list") << QByteArray() << 1
+        QTest::newRow("empty easy list") << QByteArray() << 1 << false
                                          << "Er staat geen speelbaar woord in makkelijkewoordjes.txt.";
-        QTest::newRow("only long words") << QByteArray(25, 'Q') + "\n" << 1
+        QTest::newRow("only long words") << QByteArray(25, 'Q') + "\n" << 1 << false
                                          << "Er staat geen speelbaar woord in makkelijkewoordjes.txt.";
+        // The last series' word leaves neither its length nor its slots behind.
+        QTest::newRow("after a series on the other level") << QByteArray() << 1 << true
+                                                           << "Er staat geen speelbaar woord in makkelijkewoordjes.txt.";
     }
     // clang-format on
     void noPlayableWord()
     {
         QFETCH(QByteArray, easyList);
         QFETCH(int, level);
+        QFETCH(bool, afterASeries);
         QFETCH(QString, message);
         GameFixture game(easyList, "OLIFANT\n");
+        if (afterASeries) {
+            game.start("Ans", 2);
+            game.tryCharacter("L");
+            game.click(game.form()->Image5);
+            QCOMPARE(WordLength, 7);
+            game.recorder().clear();
+        }
         game.start("Ans", level);
         QCOMPARE(game.recorder().messages(), QStringList{message});
         QVERIFY(toolkit::IsControlVisible(game.form()->Panel1));

@@ -1,7 +1,9 @@
 #pragma once
-// Writes a fixture file byte for byte, failing the running test if it cannot.
+// Writes a fixture file byte for byte, failing the running test if it
+// cannot; counts the files the test process holds open.
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
 #include <QString>
 #include <QTest>
@@ -11,4 +13,13 @@ inline void WriteTestFile(const QString& name, const QByteArray& bytes)
     QFile file(name);
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     QCOMPARE(file.write(bytes), qint64(bytes.size()));
+}
+
+/// How many file descriptors the process holds: a reader that failed must
+/// leave it where it was.
+inline qsizetype OpenDescriptorCount()
+{
+    return QDir(QStringLiteral("/proc/self/fd"))
+        .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)
+        .size();
 }

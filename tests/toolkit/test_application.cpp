@@ -119,6 +119,39 @@ private slots:
         QVERIFY(recorder.log.isEmpty());
     }
 
+    // The window takes no input while a handler runs or a dialog is open,
+    // also a dialog opened outside any handler, and again once each is over.
+    // clang-format off
+    void inputBlockedWhileBusy_data()
+    {
+        QTest::addColumn<QString>("busy");
+        QTest::newRow("message dialog") << "message";
+        QTest::newRow("error report") << "report";
+        QTest::newRow("handler") << "handler";
+        QTest::newRow("report of a failed handler") << "failed handler";
+    }
+    // clang-format on
+    void inputBlockedWhileBusy()
+    {
+        QFETCH(QString, busy);
+        Recorder recorder;
+        QList<bool> blocked;
+        const auto look = [&] { blocked << IsInputBlocked(); };
+        recorder.onMessage = [&](const QString&) { look(); };
+        recorder.onError = [&](const QString&) { look(); };
+        QVERIFY(!IsInputBlocked());
+        if (busy == "message")
+            ShowMessage("Klaar?");
+        else if (busy == "report")
+            ShowErrorReport("I/O error 5.");
+        else if (busy == "handler")
+            QVERIFY(RunGuarded(look));
+        else
+            QVERIFY(!RunGuarded([] { throw EFOpenError("Cannot open file"); }));
+        QCOMPARE(blocked, QList<bool>{true});
+        QVERIFY(!IsInputBlocked());
+    }
+
     // A failing press handler cancels the capture: its release runs no click.
     void failedPressRunsNoClick()
     {

@@ -3,6 +3,7 @@
 // player reads, and a failed load leaves the shown picture untouched.
 
 #include "BmpWriter.h"
+#include "TestFiles.h"
 #include "toolkit/BitmapReader.h"
 #include "toolkit/Exceptions.h"
 #include "toolkit/Picture.h"
@@ -540,8 +541,10 @@ void TestBitmapReader::refuses()
     const QImage shown = picture.Image();
 
     QString got;
+    const qsizetype descriptors = OpenDescriptorCount();
     QCOMPARE(exceptionClass([&] { picture.LoadFromFile(name.toStdString()); }, &got), exception);
     QCOMPARE(got, QString(message).replace(QLatin1String("%1"), QDir::currentPath()));
+    QCOMPARE(OpenDescriptorCount(), descriptors);
     QCOMPARE(picture.Image(), shown);
     QCOMPARE(changes, 1);
 }

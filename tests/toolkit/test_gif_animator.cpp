@@ -186,6 +186,35 @@ private slots:
         QCOMPARE(seen, expected);
     }
 
+    // A frame that gives no delay shows for 100 ms, not for none.
+    void aFrameWithoutADelayShowsForTheDefaultTime()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("nodelay.gif");
+        WriteGif(path, {4, 4}, {Filled({0, 0, 4, 4}, 0, 0), Filled({0, 0, 2, 2}, 1, 0), Filled({2, 2, 2, 2}, 2, 500)});
+        QWidget parent;
+        TJvGIFAnimator animator(&parent, path, 0, 0);
+        QCoreApplication::processEvents();
+        QCOMPARE(animator.CurrentFrame(), 1);
+        QElapsedTimer clock;
+        clock.start();
+        QCOMPARE(NextFrameShown(animator), 2);
+        // A timer never fires early, however busy the machine.
+        QVERIFY2(clock.elapsed() >= 90, qPrintable(QString::number(clock.elapsed())));
+    }
+
+    // A window shown but not yet on screen does not hold the animation: the
+    // first step still comes with the first pass of the event loop.
+    void firstStepIsNotHeldUntilTheWindowIsMapped()
+    {
+        QWidget window;
+        window.resize(600, 600);
+        TJvGIFAnimator animator(&window, kStartAnimation, 0, 0);
+        window.show();
+        QCoreApplication::processEvents();
+        QCOMPARE(animator.CurrentFrame(), 1);
+    }
+
     void keepsRunningWhileHiddenAndDoesNotRestartWhenShown()
     {
         QWidget window;

@@ -118,7 +118,10 @@ private slots:
         QFETCH(QString, message);
         QDir().mkpath("adir");
         write("plain.txt", "X\n");
+        const qsizetype descriptors = OpenDescriptorCount();
         QCOMPARE(openError(name.constData()), message);
+        // Nothing a refused open made stays open.
+        QCOMPARE(OpenDescriptorCount(), descriptors);
     }
 
     void otherErrnoIsNumbered()

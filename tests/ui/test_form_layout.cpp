@@ -265,9 +265,12 @@ private slots:
         TForm1* form = game.form();
         auto* scroll = form->findChild<QScrollArea*>();
         QVERIFY(!scroll->horizontalScrollBar()->isVisible());
+        // The scrolling client area ends where the status bar begins.
+        QCOMPARE(scroll->geometry(), QRect(0, 0, 1063, 588));
         form->resize(600, 400);
         QTRY_VERIFY(scroll->horizontalScrollBar()->isVisible());
         QVERIFY(scroll->verticalScrollBar()->isVisible());
+        QCOMPARE(scroll->geometry(), QRect(0, 0, 600, 380));
         QCOMPARE(form->StatusBar1->geometry(), QRect(0, 380, 600, 20));
         QCOMPARE(form->Image7->geometry(), QRect(264, 120, 497, 385));
         form->resize(1400, 800);
