@@ -1,0 +1,58 @@
+#pragma once
+// Writes small test animations with giflib: frames of palette indices over a
+// fixed palette, each with its own delay, disposal and transparent index.
+
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <QTest>
+
+#include <gif_lib.h>
+
+#include <vector>
+
+// A frame of a test animation: a rectangle of palette indices (255 = transparent).
+struct Frame {
+    QRect rect;
+    std::vector<GifPixelType> pixels; // row by row
+    int delay; // hundredths of a second
+    int disposal = DISPOSE_DO_NOT; // what happens to the frame's rectangle before the next frame
+    int transparent = 255; // the index that draws nothing
+};
+
+// Colours of the test animations: 0 white, 1 red, 2 blue, 255 transparent.
+inline void WriteGif(const QString& path, QSize screen, const std::vector<Frame>& frames)
+{
+    int error = 0;
+    GifFileType* gif = EGifOpenFileName(path.toLocal8Bit().constData(), false, &error);
+    QVERIFY2(gif, GifErrorString(error));
+    EGifSetGifVersion(gif, true);
+    GifColorType colours[256] = {};
+    for (GifColorType& c : colours)
+        c = {255, 255, 255};
+    colours[1] = {255, 0, 0};
+    colours[2] = {0, 0, 255};
+    ColorMapObject* map = GifMakeMapObject(256, colours);
+    QCOMPARE(EGifPutScreenDesc(gif, screen.width(), screen.height(), 8, 0, map), GIF_OK);
+    GifFreeMapObject(map);
+    for (const Frame& frame : frames) {
+        GraphicsControlBlock control{};
+        control.DisposalMode = frame.disposal;
+        control.DelayTime = frame.delay;
+        control.TransparentColor = frame.transparent;
+        GifByteType extension[4];
+        EGifGCBToExtension(&control, extension);
+        QCOMPARE(EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, extension), GIF_OK);
+        const QRect& r = frame.rect;
+        QCOMPARE(EGifPutImageDesc(gif, r.x(), r.y(), r.width(), r.height(), false, nullptr), GIF_OK);
+        std::vector<GifPixelType> pixels = frame.pixels;
+        for (int y = 0; y < r.height(); ++y)
+            QCOMPARE(EGifPutLine(gif, pixels.data() + y * r.width(), r.width()), GIF_OK);
+    }
+    QCOMPARE(EGifCloseFile(gif, &error), GIF_OK);
+}
+
+inline Frame Filled(QRect rect, GifPixelType index, int delay)
+{
+    return {rect, std::vector<GifPixelType>(static_cast<std::size_t>(rect.width() * rect.height()), index), delay};
+}
