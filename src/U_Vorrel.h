@@ -22,6 +22,10 @@ using toolkit::TPanel;
 using toolkit::TRadioButton;
 using toolkit::TStatusBar;
 
+/// The window and its handlers. The constructor (every control with its
+/// place and event bindings) lives in ui/Layout.cpp, the input handlers
+/// (presses, double click, field keys and changes) in ui/Input.cpp; the
+/// creation and click handlers, which run the game, in U_Vorrel.cpp.
 class TForm1 : public toolkit::TForm {
     Q_OBJECT
 public:

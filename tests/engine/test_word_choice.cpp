@@ -44,7 +44,8 @@ private slots:
         QCOMPARE(visibleLetterSlots(), word.size());
     }
 
-    // A pick sets HitCount to 0 and leaves the rest of the game as it was.
+    // A pick starts a game: no hits and no loss counted for it yet; the rest
+    // of the game state and the wrong-letter slots stay as they were.
     void pickChangesOnlyWordAndSlots()
     {
         GameFixture game("AAP\n", "OLIFANT\n");
@@ -53,9 +54,11 @@ private slots:
         UsedLetters = "XY";
         DistinctCount = 5;
         HitCount = 2;
+        LossCounted = true;
         WrongSlots[0]->SetCaption("X");
         PickWord();
         QCOMPARE(HitCount, 0);
+        QVERIFY(!LossCounted);
         QCOMPARE(WrongCount, 3);
         QCOMPARE(UsedLetters, std::string("XY"));
         QCOMPARE(DistinctCount, 5);
