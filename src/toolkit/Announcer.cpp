@@ -50,6 +50,17 @@ void TAnnouncer::Say(const AnsiString& text)
     QAccessible::updateAccessibility(&show);
 }
 
+void TAnnouncer::Clear()
+{
+    if (text_.isEmpty())
+        return;
+    text_.clear();
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleEvent hide(this, QAccessible::ObjectHide);
+    QAccessible::updateAccessibility(&hide);
+}
+
 void TAnnouncer::SetObserver(std::function<void(const QString& text)> function)
 {
     observer() = std::move(function);
