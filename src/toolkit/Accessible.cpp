@@ -58,7 +58,7 @@ public:
     // The key that presses it, for a screen reader to tell.
     QStringList keyBindingsForAction(const QString& action) const override
     {
-        if (!actionNames().contains(action) || image()->Shortcut().isEmpty())
+        if (action != pressAction() || !image()->OnClick || image()->Shortcut().isEmpty())
             return {};
         return {image()->Shortcut().toString(QKeySequence::NativeText)};
     }

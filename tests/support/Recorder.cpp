@@ -20,16 +20,18 @@ private:
 
 class RecordingReport : public toolkit::ErrorReport {
 public:
-    explicit RecordingReport(QStringList& log) : log_(log) {}
+    explicit RecordingReport(Recorder& recorder) : recorder_(recorder) {}
     void Show(const QString& caption, const QString& text) override
     {
-        log_ << QStringLiteral("error: ") + text;
+        recorder_.log << QStringLiteral("error: ") + text;
         lastCaption = caption;
+        if (recorder_.onError)
+            recorder_.onError(text);
     }
     QString lastCaption;
 
 private:
-    QStringList& log_;
+    Recorder& recorder_;
 };
 
 class RecordingPlayer : public toolkit::SoundPlayer {
@@ -52,7 +54,7 @@ private:
 Recorder::Recorder()
 {
     savedDialog_ = toolkit::SetMessageDialog(std::make_unique<RecordingDialog>(*this));
-    savedReport_ = toolkit::SetErrorReport(std::make_unique<RecordingReport>(log));
+    savedReport_ = toolkit::SetErrorReport(std::make_unique<RecordingReport>(*this));
     savedPlayer_ = toolkit::SetSoundPlayer(std::make_unique<RecordingPlayer>(*this));
     toolkit::TPicture::SetLoadObserver(
         [this](const toolkit::AnsiString& name) { log << QStringLiteral("picture: ") + toolkit::AnsiToUnicode(name); });
