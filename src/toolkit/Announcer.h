@@ -11,10 +11,26 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
+class QAccessibleEvent;
 class QWidget;
 
 namespace toolkit {
+
+/// Where the announcer's events go: Qt's bridge to assistive technology. Tests
+/// put a recorder in its place, since offscreen no assistive technology can
+/// be active.
+class AccessibilityBus {
+public:
+    virtual ~AccessibilityBus() = default;
+    /// Whether assistive technology listens now.
+    virtual bool Active() const = 0;
+    virtual void Send(QAccessibleEvent& event) = 0;
+};
+
+/// Installs a replacement and gives the previous one back.
+std::unique_ptr<AccessibilityBus> SetAccessibilityBus(std::unique_ptr<AccessibilityBus> bus);
 
 class TAnnouncer : public QObject {
     Q_OBJECT
