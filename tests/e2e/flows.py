@@ -25,42 +25,12 @@ from harness import Session
 from layout import (
     CLIENT_SIZE, HARD_LEVEL, NAME_FIELD, NEW_WORD_AREA, NEW_WORD_BUTTON, PLAY_AGAIN_BUTTON, QUIT_BUTTON,
     SOUND_BOX, START_BUTTON, START_BUTTON_AREA, STAGE_AREA, TRY_BUTTON, TRY_BUTTON_AREA)
+from play import FLOWS, TRY_NAME, board, flow, start_series, start_without_sound, try_letter
 from screenreader import ScreenReader, find_control, press, states
+import by_ear  # noqa: F401 - registers its flows
+import by_keyboard  # noqa: F401 - registers its flows
 
 SKIPPED = 77  # CTest's SKIP_RETURN_CODE for these tests
-
-FLOWS = {}
-
-
-def flow(function):
-    FLOWS[function.__name__] = function
-    return function
-
-
-def start_series(game, name="Ans", by="click"):
-    """Types a name into the name field, which has the focus when the window
-    first shows, and starts with the start button or Enter."""
-    game.wait_for_focus("Naam")
-    game.type(name)
-    wait_until(lambda: game.field_text("Naam") == name, "the name %r in the name field" % name)
-    if by == "click":
-        game.click(*START_BUTTON)
-    else:
-        game.key("Return")
-    game.wait_for_status("Speler:", "Speler: " + name)
-    game.wait_for_focus("Letter")
-
-
-def try_letter(game, letter, by="enter"):
-    """Types a letter into the letter field and tries it."""
-    game.wait_for_focus("Letter")
-    game.type(letter)
-    wait_until(lambda: game.field_text("Letter") == letter.upper(), "%r in the letter field" % letter.upper())
-    if by == "enter":
-        game.key("Return")
-    else:
-        game.click(*TRY_BUTTON)
-    wait_until(lambda: game.field_text("Letter") == "", "the letter field to be emptied by the try")
 
 
 def win_aap(game, name="Ans"):
@@ -279,19 +249,6 @@ def missing_files(game, args):
 
 
 # --- Played by ear ------------------------------------------------------------------
-
-TRY_NAME = "Probeer deze letter"
-
-
-def board(word, wrong="geen", left=10):
-    return "Woord: %s. Foute letters: %s. Nog %d fouten." % (word, wrong, left)
-
-
-def start_without_sound(game, name="Ans"):
-    game.wait_for_focus("Naam")
-    game.click(*SOUND_BOX)
-    game.click(*NAME_FIELD)
-    start_series(game, name, by="enter")
 
 
 @flow
