@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Takes the README's screenshots of the real program on a virtual X server:
 # the start panel mid-animation, a game in progress with wrong letters and a
-# stage picture, and the same game at a device pixel ratio of 2.
+# stage picture, and the same game at a device pixel ratio of 2, with its TRY!
+# sign before and after the first try (built in, then read from its file).
 # Usage: scripts/screenshots.sh [build folder] [output folder]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -14,7 +15,7 @@ trap stop_virtual_display EXIT
 cmake --build "$build" --target vorrel vorrel_data -j"$(nproc)" >/dev/null
 
 shoot() {   # scale, screen size, then screenshot names
-  local scale=$1 screen=$2 panel=$3 game=$4
+  local scale=$1 screen=$2 panel=$3 game=$4 try=${5:-}
   start_virtual_display "${screen}x24"
   openbox >/dev/null 2>&1 &
   local wm=$!
@@ -30,17 +31,28 @@ shoot() {   # scale, screen size, then screenshot names
   xdotool type --delay 40 "Ans"
   xdotool key Return
   sleep 1
+  # The try button's area (16, 272) 209 x 137, in device pixels.
+  local x=${geometry#*+} area
+  local y=${x#*+}
+  x=${x%%+*}
+  area="$((209 * scale))x$((137 * scale))+$((x + 16 * scale))+$((y + 272 * scale))"
+  [ -n "$try" ] && import -window root -crop "$area" +repage "$out/.try-before.png"
   for letter in Q X E Y Z J W; do
     xdotool type "$letter"
     xdotool key Return
     sleep 0.3
   done
   import -window root -crop "$geometry" "$out/$game"
+  if [ -n "$try" ]; then
+    import -window root -crop "$area" +repage "$out/.try-after.png"
+    convert "$out/.try-before.png" "$out/.try-after.png" -background white -splice 16x0 +append -chop 16x0 "$out/$try"
+    rm -f "$out/.try-before.png" "$out/.try-after.png"
+  fi
   kill "$app" "$wm" 2>/dev/null || true
   wait "$app" "$wm" 2>/dev/null || true
   stop_virtual_display
 }
 
 shoot 1 1280x720 start-panel.png game.png
-shoot 2 2400x1400 "" game-2x.png
+shoot 2 2400x1400 "" game-2x.png try-2x.png
 echo "Screenshots written to $out"

@@ -1,5 +1,6 @@
 #include "Board.h"
 
+#include "Spoken.h"
 #include "U_Vorrel.h"
 
 void RevealWord()
@@ -23,4 +24,5 @@ void ShowStartPanel()
     Form1->Panel1->show();
     Form1->RadioButton1->show();
     Form1->RadioButton2->show();
+    WithdrawBoard();
 }

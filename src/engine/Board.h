@@ -7,5 +7,6 @@
 void RevealWord();
 /// Empties the wrong-letter slots and hides every letter slot, set back to "_".
 void ClearSlots();
-/// Brings back the start panel with its level choice, so a series can start.
+/// Brings back the start panel with its level choice, so a series can start;
+/// the board told to assistive technology is withdrawn with it.
 void ShowStartPanel();

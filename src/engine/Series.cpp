@@ -52,12 +52,16 @@ void SkipWord()
     // failed picture is lost, once.
     const bool lostByTries = WrongCount < MaxWrongLetters && DistinctCount != HitCount;
     const bool lossPending = WrongCount >= MaxWrongLetters && !LossCounted;
-    if (lostByTries || lossPending) {
+    const bool countsAsLost = lostByTries || lossPending;
+    if (countsAsLost) {
         ++GamesLost;
         LossCounted = true;
         ShowGamesLost();
     }
     RevealWord();
+    // Told before the question, as a loss is: the word the player now sees,
+    // and the lost count when it went up.
+    TellBoard(countsAsLost ? Form1->StatusBar1->PanelText(2) : AnsiString());
     LoadPicture(Form1->Image7, "leeg.bmp");
     NextWord();
 }

@@ -44,10 +44,16 @@ AnsiString BoardSentence()
         + std::to_string(left) + (left == 1 ? " fout." : " fouten.");
 }
 
-void TellBoard()
+void TellBoard(const AnsiString& after)
 {
     // The start panel covers the field: there is no board to play yet.
     if (toolkit::IsControlVisible(Form1->Panel1))
         return;
-    toolkit::TAnnouncer::Of(Form1)->Say(BoardSentence());
+    toolkit::TAnnouncer::Of(Form1)->Say(after.empty() ? BoardSentence() : BoardSentence() + " " + after);
+}
+
+void WithdrawBoard()
+{
+    if (toolkit::TAnnouncer* announcer = toolkit::TAnnouncer::Find(Form1))
+        announcer->Clear();
 }

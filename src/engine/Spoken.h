@@ -9,5 +9,10 @@
 /// player may make, e.g. "Woord: A, A, open. Foute letters: Z. Nog 9 fouten."
 toolkit::AnsiString BoardSentence();
 
-/// Tells the board; tells nothing while the start panel covers the playing field.
-void TellBoard();
+/// Tells the board, followed by `after` when given (a status text that changed
+/// with it); tells nothing while the start panel covers the playing field.
+void TellBoard(const toolkit::AnsiString& after = {});
+
+/// Withdraws the board told last, once the start panel covers the playing
+/// field: a finished game is not offered under it.
+void WithdrawBoard();

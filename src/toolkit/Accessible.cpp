@@ -6,26 +6,18 @@
 #include "Accessible.h"
 
 #include "Announcer.h"
-#include "Application.h"
 #include "Controls.h"
 #include "Form.h"
 
 #include <QAccessibleWidget>
-#include <QPointer>
 
 #include <algorithm>
 
 namespace toolkit {
 namespace {
 
-// What the window does not take from the mouse and keys, assistive technology
-// may not do either: reach a control the player cannot, or act while a
-// handler or dialog holds the window.
-bool acceptsInput(const QWidget* control)
-{
-    return IsReachable(control) && !IsInputBlocked();
-}
-
+// What the window does not take from the mouse and keys (TakesInput),
+// assistive technology may not do either.
 QAccessible::State unreachable(QAccessible::State state)
 {
     state.invisible = true;
@@ -59,15 +51,16 @@ public:
     // control can still take it then.
     void doAction(const QString& action) override
     {
-        if (action != pressAction() || !image()->OnClick || !acceptsInput(image()))
-            return;
-        QMetaObject::invokeMethod(
-            image(),
-            [target = QPointer<TImage>(image())] {
-                if (target && target->OnClick && acceptsInput(target))
-                    RunGuarded([&] { target->OnClick(target); });
-            },
-            Qt::QueuedConnection);
+        if (action == pressAction())
+            image()->Press();
+    }
+
+    // The key that presses it, for a screen reader to tell.
+    QStringList keyBindingsForAction(const QString& action) const override
+    {
+        if (action != pressAction() || !image()->OnClick || image()->Shortcut().isEmpty())
+            return {};
+        return {image()->Shortcut().toString(QKeySequence::NativeText)};
     }
 
 private:
@@ -135,7 +128,7 @@ public:
 
     void doAction(const QString& action) override
     {
-        if (acceptsInput(edit()))
+        if (TakesInput(edit()))
             QAccessibleWidget::doAction(action);
     }
 
@@ -201,7 +194,7 @@ public:
 
 private:
     TEdit* edit() const { return static_cast<TEdit*>(widget()); }
-    bool writable() const { return !edit()->isReadOnly() && acceptsInput(edit()); }
+    bool writable() const { return !edit()->isReadOnly() && TakesInput(edit()); }
 };
 
 // A top-level window is a frame named by its title; its announcer, once made,

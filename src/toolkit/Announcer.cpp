@@ -17,7 +17,31 @@ std::function<void(const QString&)>& observer()
     return function;
 }
 
+class QtBus : public AccessibilityBus {
+public:
+    bool Active() const override { return QAccessible::isActive(); }
+    void Send(QAccessibleEvent& event) override { QAccessible::updateAccessibility(&event); }
+};
+
+std::unique_ptr<AccessibilityBus>& bus()
+{
+    static std::unique_ptr<AccessibilityBus> current = std::make_unique<QtBus>();
+    return current;
+}
+
+void send(TAnnouncer* announcer, QAccessible::Event type)
+{
+    QAccessibleEvent event(announcer, type);
+    bus()->Send(event);
+}
+
 } // namespace
+
+std::unique_ptr<AccessibilityBus> SetAccessibilityBus(std::unique_ptr<AccessibilityBus> replacement)
+{
+    std::swap(bus(), replacement);
+    return replacement;
+}
 
 TAnnouncer::TAnnouncer(QWidget* window) : QObject(window)
 {
@@ -40,14 +64,21 @@ void TAnnouncer::Say(const AnsiString& text)
     text_ = AnsiToUnicode(text);
     if (observer())
         observer()(text_);
-    if (!QAccessible::isActive())
+    if (!bus()->Active())
         return;
     // Hidden and shown again, so every text is a notification that becomes
     // showing; a changed name alone is not spoken.
-    QAccessibleEvent hide(this, QAccessible::ObjectHide);
-    QAccessible::updateAccessibility(&hide);
-    QAccessibleEvent show(this, QAccessible::ObjectShow);
-    QAccessible::updateAccessibility(&show);
+    send(this, QAccessible::ObjectHide);
+    send(this, QAccessible::ObjectShow);
+}
+
+void TAnnouncer::Clear()
+{
+    if (text_.isEmpty())
+        return;
+    text_.clear();
+    if (bus()->Active())
+        send(this, QAccessible::ObjectHide);
 }
 
 void TAnnouncer::SetObserver(std::function<void(const QString& text)> function)

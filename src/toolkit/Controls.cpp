@@ -9,6 +9,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
+#include <QShortcut>
 #include <QSizeGrip>
 
 namespace toolkit {
@@ -80,6 +82,11 @@ bool IsControlVisible(const QWidget* control)
     return !control->isHidden() || !control->testAttribute(Qt::WA_WState_ExplicitShowHide);
 }
 
+bool TakesInput(const QWidget* control)
+{
+    return IsReachable(control) && !IsInputBlocked();
+}
+
 bool IsReachable(const QWidget* control)
 {
     if (!control || !control->isVisible())
@@ -120,12 +127,42 @@ void TImage::CancelMouseCapture()
     captured_ = nullptr;
 }
 
+bool TImage::Press()
+{
+    if (!OnClick || !TakesInput(this))
+        return false;
+    // A dialog the click opens must not hold the caller (a key's event, a
+    // screen reader's request); by the time the click runs, a dialog or
+    // another handler may hold the window.
+    QMetaObject::invokeMethod(
+        this,
+        [target = QPointer<TImage>(this)] {
+            if (target && target->OnClick && TakesInput(target))
+                RunGuarded([&] { target->OnClick(target); });
+        },
+        Qt::QueuedConnection);
+    return true;
+}
+
+void TImage::SetShortcut(const char* keys)
+{
+    shortcut_ = QKeySequence(QString::fromLatin1(keys), QKeySequence::PortableText);
+    auto* shortcut = new QShortcut(shortcut_, this);
+    shortcut->setContext(Qt::WindowShortcut);
+    shortcut->setAutoRepeat(false);
+    connect(shortcut, &QShortcut::activated, this, &TImage::Press);
+}
+
 void TImage::paintEvent(QPaintEvent*)
 {
-    if (Picture.Image().isNull())
+    const QImage& picture = Picture.Image();
+    if (picture.isNull())
         return;
     QPainter painter(this);
-    painter.drawImage(QPoint(0, 0), Picture.Image());
+    // Pixel for pixel where the densities agree; otherwise scaled smoothly,
+    // never to a grid of enlarged pixels.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, picture.devicePixelRatio() != devicePixelRatioF());
+    painter.drawImage(QPoint(0, 0), picture);
 }
 
 void TImage::mousePressEvent(QMouseEvent* event)

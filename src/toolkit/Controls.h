@@ -9,6 +9,7 @@
 #include "Picture.h"
 
 #include <QCheckBox>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -47,6 +48,10 @@ void PlaceWindowedControl(QWidget* control);
 /// A control's own visibility setting, whatever its parents show.
 bool IsControlVisible(const QWidget* control);
 
+/// Whether the window would take input at the control now: it is reachable,
+/// and no dialog is open and no handler runs.
+bool TakesInput(const QWidget* control);
+
 /// Whether the player can see the control or reach it with the mouse: it is
 /// on screen and some of it is not covered by the controls stacked above it
 /// or cut off by its parents. A control under a visible panel that covers it
@@ -54,7 +59,8 @@ bool IsControlVisible(const QWidget* control);
 bool IsReachable(const QWidget* control);
 
 /// A picture control: draws its picture at the picture's own size from its
-/// top-left corner, cut at its edges, never scaled or centred. It takes the
+/// top-left corner, cut at its edges, never scaled or centred (on a screen of
+/// another pixel density it is drawn smoothly at that size). It takes the
 /// mouse over its whole rectangle and acts as a picture button.
 class TImage : public QWidget {
     Q_OBJECT
@@ -67,6 +73,17 @@ public:
     TNotifyEvent OnDblClick;
     TNotifyEvent OnMouseDown;
 
+    /// One click as a key or assistive technology gives it, without the
+    /// pressed picture of a mouse press. Returns at once; the click runs from
+    /// the event loop, and only if the control takes input both now and then
+    /// (reachable, no dialog open, no handler running). False when refused now.
+    bool Press();
+
+    /// A key combination of the window that presses this control, in Qt's
+    /// portable form ("Ctrl+Q"). Held down it is one press.
+    void SetShortcut(const char* keys);
+    QKeySequence Shortcut() const { return shortcut_; }
+
     /// Drops the mouse capture of a press in progress, so its release runs no click.
     static void CancelMouseCapture();
 
@@ -78,6 +95,7 @@ protected:
 
 private:
     static TImage* captured_;
+    QKeySequence shortcut_;
 };
 
 /// A label that sizes itself to its one line of plain text, its top-left

@@ -165,10 +165,19 @@ bool TJvGIFAnimator::eventFilter(QObject* watched, QEvent* event)
 void TJvGIFAnimator::paintEvent(QPaintEvent* event)
 {
     d->composeFirstFrame(this);
-    // Unscaled from the top-left corner; transparent pixels leave the parent's colour.
+    // At its own size from the top-left corner; transparent pixels leave the parent's colour.
     const QImage& canvas = d->frames.canvas();
     const QRect part = event->rect() & canvas.rect();
     QPainter painter(this);
+    if (devicePixelRatioF() != 1) {
+        // Scaled smoothly, never to a grid of enlarged pixels. The part is
+        // turned with a margin of one pixel, so the smoothing at its edges
+        // blends with the pixels beside it, as a whole paint would.
+        const QRect source = part.adjusted(-1, -1, 1, 1) & canvas.rect();
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(source.topLeft(), canvas.copy(source).convertToFormat(QImage::Format_ARGB32_Premultiplied));
+        return;
+    }
     if (canvas.format() != QImage::Format_Indexed8) {
         painter.drawImage(part.topLeft(), canvas, part);
         return;

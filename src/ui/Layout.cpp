@@ -117,4 +117,10 @@ TForm1::TForm1()
     Image6->OnClick = [this](TObject*) { Image6Click(this); };
     Image6->OnMouseDown = [this](TObject*) { Image6MouseDown(this); };
     Edit2->OnKeyPress = [this](TObject*, char key) { Edit2KeyPress(this, key); };
+
+    // Keys for the buttons no field leads to: new word, play again, quit.
+    // Plain characters belong to the focused field, so each has a modifier.
+    Image1->SetShortcut("Ctrl+N");
+    Image5->SetShortcut("Ctrl+R");
+    Image4->SetShortcut("Ctrl+Q");
 }

@@ -10,57 +10,22 @@ and sounds are the ones the build stages. Run it under dbus-run-session.
 """
 
 import argparse
-import configparser
-import glob
 import os
-import shlex
 import shutil
-import subprocess
 import sys
 import tempfile
 
 from common import Failure, check, check_equal, log, wait_until
 from fixtures import make_workdir
 from harness import Session
+from installed import INSTALLED, run_installed
 from layout import (
     CLIENT_SIZE, HARD_LEVEL, NAME_FIELD, NEW_WORD_AREA, NEW_WORD_BUTTON, PLAY_AGAIN_BUTTON, QUIT_BUTTON,
     SOUND_BOX, START_BUTTON, START_BUTTON_AREA, STAGE_AREA, TRY_BUTTON, TRY_BUTTON_AREA)
+from play import FLOWS, TRY_NAME, board, flow, start_series, start_without_sound, try_letter
 from screenreader import ScreenReader, find_control, press, states
-
-SKIPPED = 77  # CTest's SKIP_RETURN_CODE for these tests
-
-FLOWS = {}
-
-
-def flow(function):
-    FLOWS[function.__name__] = function
-    return function
-
-
-def start_series(game, name="Ans", by="click"):
-    """Types a name into the name field, which has the focus when the window
-    first shows, and starts with the start button or Enter."""
-    game.wait_for_focus("Naam")
-    game.type(name)
-    wait_until(lambda: game.field_text("Naam") == name, "the name %r in the name field" % name)
-    if by == "click":
-        game.click(*START_BUTTON)
-    else:
-        game.key("Return")
-    game.wait_for_status("Speler:", "Speler: " + name)
-    game.wait_for_focus("Letter")
-
-
-def try_letter(game, letter, by="enter"):
-    """Types a letter into the letter field and tries it."""
-    game.wait_for_focus("Letter")
-    game.type(letter)
-    wait_until(lambda: game.field_text("Letter") == letter.upper(), "%r in the letter field" % letter.upper())
-    if by == "enter":
-        game.key("Return")
-    else:
-        game.click(*TRY_BUTTON)
-    wait_until(lambda: game.field_text("Letter") == "", "the letter field to be emptied by the try")
+import by_ear  # noqa: F401 - registers its flows
+import by_keyboard  # noqa: F401 - registers its flows
 
 
 def win_aap(game, name="Ans"):
@@ -280,19 +245,6 @@ def missing_files(game, args):
 
 # --- Played by ear ------------------------------------------------------------------
 
-TRY_NAME = "Probeer deze letter"
-
-
-def board(word, wrong="geen", left=10):
-    return "Woord: %s. Foute letters: %s. Nog %d fouten." % (word, wrong, left)
-
-
-def start_without_sound(game, name="Ans"):
-    game.wait_for_focus("Naam")
-    game.click(*SOUND_BOX)
-    game.click(*NAME_FIELD)
-    start_series(game, name, by="enter")
-
 
 @flow
 def screen_reader(game, args):
@@ -373,73 +325,6 @@ def bus_press_ends_game(game, args):
     game.expect_no_dialog()
     check_equal(game.status()["Gewonnen:"], "Gewonnen: 1 keer.", "games won")
     game.wait_for_slots("___")
-
-
-def installed_tree(root, kind, build_dir, program):
-    """Installs the game below `root`: with cmake --install, or by unpacking the
-    Debian package that cpack made in the build folder."""
-    if kind == "install":
-        env = dict(os.environ, DESTDIR=root)
-        subprocess.run(["cmake", "--install", build_dir], env=env, check=True,
-                       stdout=subprocess.DEVNULL, timeout=120)
-    else:
-        packages = sorted(glob.glob(os.path.join(build_dir, "vorrel_*.deb")), key=os.path.getmtime)
-        if not packages:
-            print("no Debian package in %s: build one with cpack to run this test" % build_dir)
-            sys.exit(SKIPPED)
-        if os.path.getmtime(packages[-1]) < os.path.getmtime(program):
-            print("%s is older than the program: build it again with cpack to run this test" % packages[-1])
-            sys.exit(SKIPPED)
-        subprocess.run(["dpkg-deb", "-x", packages[-1], root], check=True, timeout=120)
-
-
-def launcher(root):
-    """The program and folder of the installed launcher, below `root`."""
-    found = glob.glob(os.path.join(root, "**", "applications", "nl.vorrel.Vorrel.desktop"), recursive=True)
-    check(len(found) == 1, "one installed launcher, found %r" % found)
-    entry = configparser.ConfigParser(interpolation=None)
-    entry.optionxform = str
-    entry.read(found[0], encoding="utf-8")
-    section = entry["Desktop Entry"]
-    command = [word for word in shlex.split(section["Exec"]) if not word.startswith("%")]
-    check(len(command) == 1, "the launcher starts the program without arguments: %r" % command)
-    program = root + command[0]
-    folder = root + section["Path"]
-    check(os.path.isabs(command[0]) and os.access(program, os.X_OK),
-          "the launcher's program %s is installed" % command[0])
-    check(os.path.isabs(section["Path"]) and os.path.isdir(folder),
-          "the launcher's folder %s is installed" % section["Path"])
-    return program, folder
-
-
-def play_installed(game):
-    game.start_game()
-    check_equal(game.dialogs(), [], "dialogs when the installed game opens")
-    check_equal(game.status()["Gewonnen:"], "Gewonnen: 0 keer.", "status bar")
-    start_series(game, "Ans")
-    check(len(game.letter_slots()) > 0, "a word from the installed word list")
-    game.click(*NEW_WORD_BUTTON)
-    game.expect_message("Ben je klaar voor het volgende woord Ans?")
-    check(game.shows_picture(NEW_WORD_AREA, os.path.join(game.workdir, "nieuwwoord1.bmp")),
-          "the new-word button shows the installed picture")
-    game.click(*QUIT_BUTTON)
-    game.expect_message("Ans. Je hebt 0 keer gewonnen, en 0 keer verloren")
-    check_equal(game.wait_for_exit(), 0, "exit code after quit")
-
-
-def run_installed(kind, args):
-    root = tempfile.mkdtemp(prefix="vorrel-installed-")
-    try:
-        installed_tree(root, kind, args.build, args.program)
-        program, folder = launcher(root)
-        log("installed program %s, started in %s" % (program, folder))
-        with Session(program, folder, sound_server=args.sound_server) as game:
-            play_installed(game)
-    finally:
-        shutil.rmtree(root, ignore_errors=True)
-
-
-INSTALLED = {"installed": "install", "installed_deb": "deb"}
 
 
 def main():

@@ -21,12 +21,14 @@ private:
 class RecordingReport : public toolkit::ErrorReport {
 public:
     explicit RecordingReport(Recorder& recorder) : recorder_(recorder) {}
-    void Show(const QString&, const QString& text) override
+    void Show(const QString& caption, const QString& text) override
     {
         recorder_.log << QStringLiteral("error: ") + text;
+        lastCaption = caption;
         if (recorder_.onError)
             recorder_.onError(text);
     }
+    QString lastCaption;
 
 private:
     Recorder& recorder_;

@@ -27,7 +27,7 @@ public:
     /// Runs whenever a message dialog is shown (after it is logged), as if
     /// the player did something while it was open.
     std::function<void(const QString& text)> onMessage;
-    /// Runs whenever the error report is shown (after it is logged).
+    /// Runs whenever the error report is shown (after it is logged), while it is open.
     std::function<void(const QString& text)> onError;
     /// Runs whenever a sound is played (after it is logged), while the game
     /// waits for it to end.

@@ -1,9 +1,13 @@
-// The component layer's controls: stacking, picture drawing, labels, edit
-// fields, the status bar, and the order of mouse events on a picture control.
+// The component layer's controls: stacking, reachability, picture drawing,
+// labels, edit fields, the status bar, and the order of mouse events on a
+// picture control.
 
 #include "Recorder.h"
 #include "toolkit/Controls.h"
+#include "toolkit/Exceptions.h"
 
+#include <QAccessible>
+#include <QScrollArea>
 #include <QTest>
 #include <QWindow>
 
@@ -15,6 +19,16 @@ const TFont kFont{QStringLiteral("Liberation Sans"), 13, false};
 QColor pixelAt(QWidget& widget, QPoint point)
 {
     return widget.grab().toImage().pixelColor(point);
+}
+
+// Black below the diagonal, white above: every row has an edge.
+QImage diagonalPicture(int size)
+{
+    QImage picture(size, size, QImage::Format_RGB32);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+            picture.setPixel(x, y, x < y ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+    return picture;
 }
 } // namespace
 
@@ -56,6 +70,88 @@ private slots:
         QCOMPARE(pixelAt(parent, {20, 30}), QColor(Qt::white)); // below the picture
         QCOMPARE(pixelAt(parent, {49, 10}), QColor(Qt::red)); // cut at the right edge
         QCOMPARE(pixelAt(parent, {50, 10}), QColor(Qt::white)); // outside the control
+    }
+
+    // At one device pixel per pixel a picture is drawn exactly as it is.
+    void pictureIsDrawnPixelForPixel()
+    {
+        QWidget parent;
+        parent.resize(40, 40);
+        auto* image = new TImage(&parent, 0, 0, 30, 30);
+        const QImage picture = diagonalPicture(20);
+        image->Picture.SetImage(picture);
+        QCOMPARE(image->grab().toImage().copy(0, 0, 20, 20).convertToFormat(QImage::Format_RGB32), picture);
+    }
+
+    // Reachable: on screen, and some of it neither covered by a control
+    // stacked above it nor cut off by a parent (also a scrolled one). Only a
+    // reachable picture button offers its press to assistive technology.
+    // clang-format off
+    void reachability_data()
+    {
+        QTest::addColumn<QString>("place");
+        QTest::addColumn<bool>("reachable");
+        QTest::newRow("inside its parent") << "inside" << true;
+        QTest::newRow("hidden") << "hidden" << false;
+        QTest::newRow("parent hidden") << "parent hidden" << false;
+        QTest::newRow("under a panel") << "covered" << false;
+        QTest::newRow("partly under a panel") << "partly covered" << true;
+        QTest::newRow("under a hidden panel") << "covered, panel hidden" << true;
+        QTest::newRow("under a panel made before it") << "panel before" << false;  // drawn below windowed
+        QTest::newRow("outside its parent") << "outside" << false;
+        QTest::newRow("partly outside its parent") << "partly outside" << true;
+        QTest::newRow("its parent outside the window") << "parent outside" << false;
+        QTest::newRow("scrolled out of view") << "scrolled away" << false;
+        QTest::newRow("scrolled into view") << "scrolled into view" << true;
+    }
+    // clang-format on
+    void reachability()
+    {
+        QFETCH(QString, place);
+        QFETCH(bool, reachable);
+        QWidget window;
+        window.resize(200, 200);
+        // A box in the window; the scrolled cases put it in a scroll area
+        // 100 x 100 whose content is 400 x 400.
+        QWidget* box = new QWidget(&window);
+        box->setGeometry(0, 0, 200, 200);
+        if (place.startsWith("scrolled")) {
+            auto* area = new QScrollArea(&window);
+            area->setGeometry(0, 0, 100, 100);
+            box = new QWidget;
+            box->resize(400, 400);
+            area->setWidget(box);
+        }
+        if (place == "panel before")
+            new TPanel(box, 0, 0, 200, 200);
+        const QRect at = place == "outside" ? QRect(200, 20, 30, 30)
+            : place == "partly outside"     ? QRect(190, 20, 30, 30)
+            : place == "scrolled away"      ? QRect(10, 10, 30, 30)
+            : place == "scrolled into view" ? QRect(310, 310, 30, 30)
+                                            : QRect(20, 20, 30, 30);
+        auto* image = new TImage(box, at.x(), at.y(), at.width(), at.height());
+        image->OnClick = [](TObject*) {};
+        if (place.startsWith("covered"))
+            new TPanel(box, 0, 0, 200, 200);
+        if (place == "partly covered")
+            new TPanel(box, 0, 0, 35, 200);
+        if (place == "parent outside")
+            box->move(200, 0);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        if (place == "hidden")
+            image->hide();
+        if (place == "parent hidden")
+            box->hide();
+        if (place == "covered, panel hidden")
+            box->findChild<TPanel*>()->hide();
+        if (place.startsWith("scrolled"))
+            window.findChild<QScrollArea*>()->ensureVisible(390, 390, 0, 0);
+
+        QCOMPARE(IsReachable(image), reachable);
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(image);
+        QCOMPARE(face->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()), reachable);
+        QCOMPARE(face->state().invisible, !reachable);
     }
 
     void labelSizesToPlainText()
@@ -123,6 +219,25 @@ private slots:
         QTest::keyClick(edit, Qt::Key_Return);
         QCOMPARE(keys, QByteArray("a1\r"));
         QCOMPARE(edit->text(), QStringLiteral("a1"));
+    }
+
+    // A key whose handler failed is reported and goes no further: the field
+    // does not take it. The next key is handled as usual.
+    void keyWhoseHandlerFailedStopsThere()
+    {
+        Recorder recorder;
+        QWidget window;
+        auto* edit = new TEdit(&window, 0, 0, 80, 20, kFont);
+        edit->OnKeyPress = [](TObject*, char key) {
+            if (key == 'x')
+                throw EFOpenError(QStringLiteral("Cannot open file \"x.bmp\""));
+        };
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        edit->setFocus();
+        QTest::keyClicks(edit, "axb");
+        QCOMPARE(edit->text(), QStringLiteral("ab"));
+        QCOMPARE(recorder.errors(), QStringList{"Cannot open file \"x.bmp\""});
     }
 
     void statusBarPanelsAndResize()

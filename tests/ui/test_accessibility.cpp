@@ -1,7 +1,7 @@
-// Assistive technology can play the game: picture buttons are buttons with a
-// Dutch name and a press action, the slots and status texts are readable, the
-// board is told after every change, and what the start panel covers is not
-// offered at all.
+// Assistive technology and the keyboard can play the game: picture buttons are
+// buttons with a Dutch name, a press action and (where no field leads to them)
+// a key, the slots and status texts are readable, the board is told after
+// every change, and what the start panel covers is not offered at all.
 
 #include "GameFixture.h"
 #include "toolkit/Announcer.h"
@@ -71,28 +71,29 @@ private slots:
     {
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("name");
-        QTest::newRow("try") << "Image2" << "Probeer deze letter";
-        QTest::newRow("new word") << "Image1" << "Nieuw woord";
-        QTest::newRow("play again") << "Image5" << "Speel opnieuw";
-        QTest::newRow("quit") << "Image4" << "Stoppen";
-        QTest::newRow("start") << "Image6" << "Start";
+        QTest::addColumn<QString>("key");   // the press action's key binding
+        QTest::newRow("try") << "Image2" << "Probeer deze letter" << "";
+        QTest::newRow("new word") << "Image1" << "Nieuw woord" << "Ctrl+N";
+        QTest::newRow("play again") << "Image5" << "Speel opnieuw" << "Ctrl+R";
+        QTest::newRow("quit") << "Image4" << "Stoppen" << "Ctrl+Q";
+        QTest::newRow("start") << "Image6" << "Start" << "";
     }
     // clang-format on
     void pictureButtons()
     {
         QFETCH(QString, button);
         QFETCH(QString, name);
+        QFETCH(QString, key);
         GameFixture game("AAP\n", "OLIFANT\n");
         TForm1* form = game.form();
-        TImage* image = button == "Image2" ? form->Image2
-            : button == "Image1"           ? form->Image1
-            : button == "Image5"           ? form->Image5
-            : button == "Image4"           ? form->Image4
-                                           : form->Image6;
+        auto* image = static_cast<TImage*>(control(form, button));
         QAccessibleInterface* face = accessible(image);
         QCOMPARE(face->role(), QAccessible::Button);
         QCOMPARE(face->text(QAccessible::Name), name);
         QVERIFY(face->actionInterface());
+        const QStringList bindings =
+            face->actionInterface()->keyBindingsForAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(bindings, key.isEmpty() ? QStringList() : QStringList{key});
         // A heading is a picture, not a button.
         QCOMPARE(accessible(form->Image3)->role(), QAccessible::Graphic);
         QVERIFY(!accessible(form->Image3)->actionInterface()
@@ -192,6 +193,92 @@ private slots:
         QVERIFY2(!log.join(' ').contains("2.bmp"), "no pressed picture");
     }
 
+    // A key is exactly one click of its button, under the rule of a press:
+    // nothing while the button is covered or hidden, while a message or the
+    // error report is open, or while a handler runs (then or later); the click
+    // runs from the event loop once the key's event has returned.
+    // clang-format off
+    void shortcuts_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("released");
+        QTest::addColumn<QString>("when");
+        QTest::addColumn<bool>("clicks");
+        const struct { const char* label; const char* button; int key; const char* released; } buttons[] = {
+            {"new word", "Image1", Qt::Key_N, "picture: nieuwwoord1.bmp"},
+            {"play again", "Image5", Qt::Key_R, "picture: play1.bmp"},
+            {"quit", "Image4", Qt::Key_Q, "picture: buttonquit1.bmp"},
+        };
+        for (const auto& b : buttons) {
+            for (const char* when : {"playing", "start panel", "start panel back", "hidden", "message open",
+                                     "error report open", "handler running"})
+                QTest::addRow("%s, %s", b.label, when) << b.button << b.key << b.released << when
+                                                       << (QByteArray(when) == "playing");
+        }
+    }
+    // clang-format on
+    void shortcuts()
+    {
+        QFETCH(QString, button);
+        QFETCH(int, key);
+        QFETCH(QString, released);
+        QFETCH(QString, when);
+        QFETCH(bool, clicks);
+        GameFixture game("AAP\n", "OLIFANT\n");
+        TForm1* form = game.form();
+        QVERIFY(QTest::qWaitForWindowActive(form));
+        Recorder& recorder = game.recorder();
+        auto* image = static_cast<TImage*>(control(form, button));
+        const auto pressKey = [&] {
+            QWidget* focused = QApplication::focusWidget();
+            QTest::keyClick(focused ? focused : form, Qt::Key(key), Qt::ControlModifier);
+        };
+        if (when != "start panel")
+            game.start("Ans", 1, when == "handler running");
+        if (when == "start panel back")
+            game.click(form->Image5);
+        if (when == "hidden")
+            image->hide();
+        recorder.clear();
+
+        // The key comes once while a dialog or a handler holds the window, the
+        // event loop running as a dialog's would.
+        const auto during = [&, pressed = false](const QString&) mutable {
+            if (std::exchange(pressed, true))
+                return;
+            pressKey();
+            QCoreApplication::processEvents();
+        };
+        if (when == "message open") {
+            recorder.onMessage = during;
+            game.tryCharacter(""); // "voer wel een letter in!"
+        } else if (when == "error report open") {
+            GameFixture::removeFile("trybutton1.bmp");
+            recorder.onError = during;
+            game.tryCharacter("A");
+        } else if (when == "handler running") {
+            game.tryCharacter("A");
+            recorder.onSound = during; // the applause of the win, once its message is closed
+            game.tryCharacter("P");
+            QVERIFY(recorder.sounds().contains("Applause.wav"));
+        } else {
+            pressKey();
+            QVERIFY2(recorder.log.isEmpty(), "the click waits for the event loop");
+        }
+        recorder.onMessage = recorder.onError = recorder.onSound = nullptr;
+        QCoreApplication::processEvents();
+        const QStringList log = recorder.log;
+        QVERIFY2(!log.join(' ').contains("2.bmp"), "no pressed picture");
+        if (!clicks) {
+            QVERIFY2(!log.contains(released), qPrintable(log.join(" | ")));
+            return;
+        }
+        QVERIFY(!log.isEmpty());
+        QCOMPARE(log.first(), released);
+        QCOMPARE(log.count(released), 1);
+    }
+
     // A wrong-letter slot stays shown under the start panel after play again;
     // it is read while the board is uncovered and not offered once covered.
     void coveredLabel()
@@ -274,6 +361,65 @@ private slots:
                               "message: Ben je klaar voor het volgende woord Ans?", kFreshBoard}));
     }
 
+    // A skip tells the word it reveals before the next-word question, with
+    // the lost count when the skip counted; then the next board, once each.
+    // clang-format off
+    void skipTold_data()
+    {
+        QTest::addColumn<QString>("tries");
+        QTest::addColumn<QString>("revealed");
+        QTest::newRow("before any try: not lost")
+            << "" << "Woord: A, A, P. Foute letters: geen. Nog 10 fouten.";
+        QTest::newRow("after a wrong letter: lost")
+            << "Z" << "Woord: A, A, P. Foute letters: Z. Nog 9 fouten. Verloren: 1 keer.";
+        QTest::newRow("after a hit: lost")
+            << "A" << "Woord: A, A, P. Foute letters: geen. Nog 10 fouten. Verloren: 1 keer.";
+    }
+    // clang-format on
+    void skipTold()
+    {
+        QFETCH(QString, tries);
+        QFETCH(QString, revealed);
+        GameFixture game("AAP\n", "OLIFANT\n");
+        Recorder& recorder = game.recorder();
+        recorder.recordAnnouncements = true;
+        game.start("Ans");
+        game.tryEach(tries);
+        recorder.clear();
+        game.click(game.form()->Image1);
+        QCOMPARE(recorder.log,
+                 (QStringList{"picture: nieuwwoord2.bmp", "picture: nieuwwoord1.bmp", "announce: " + revealed,
+                              "picture: leeg.bmp", "message: Ben je klaar voor het volgende woord Ans?", kFreshBoard}));
+    }
+
+    // How the board is spoken: a blank as its Dutch word, a word without
+    // letters, and the last wrong letter the player may make.
+    // clang-format off
+    void spokenBoard_data()
+    {
+        QTest::addColumn<QByteArray>("word");
+        QTest::addColumn<QString>("tries");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("a blank found") << QByteArray("A B\n") << "A "
+            << "Woord: A, spatie, open. Foute letters: geen. Nog 10 fouten.";
+        QTest::newRow("no letters") << QByteArray("\n") << ""
+            << "Woord: geen letters. Foute letters: geen. Nog 10 fouten.";
+        QTest::newRow("one wrong letter left") << QByteArray("AAP\n") << "BCDEFGHIJ"
+            << "Woord: open, open, open. Foute letters: B, C, D, E, F, G, H, I, J. Nog 1 fout.";
+    }
+    // clang-format on
+    void spokenBoard()
+    {
+        QFETCH(QByteArray, word);
+        QFETCH(QString, tries);
+        QFETCH(QString, told);
+        GameFixture game(word, "OLIFANT\n");
+        game.recorder().recordAnnouncements = true;
+        game.start("Ans");
+        game.tryEach(tries);
+        QCOMPARE(game.recorder().announcements().last(), told);
+    }
+
     // Nothing is told while the start panel covers the field.
     void nothingToldUnderThePanel()
     {
@@ -285,10 +431,20 @@ private slots:
         QCOMPARE(recorder.announcements(), QStringList());
         game.start("Ans", 1);
         QCOMPARE(recorder.announcements(), QStringList{kFreshBoard.mid(10)});
+        game.tryCharacter("Z");
+        QAccessibleInterface* announcer = accessible(toolkit::TAnnouncer::Find(game.form()));
+        QVERIFY(!announcer->state().invisible);
         recorder.clear();
         game.click(game.form()->Image5);
         QVERIFY(toolkit::IsControlVisible(game.form()->Panel1));
         QCOMPARE(recorder.announcements(), QStringList());
+        // The finished game is no longer offered under the panel; the next
+        // start brings a board back.
+        QCOMPARE(announcer->text(QAccessible::Name), QString());
+        QVERIFY(announcer->state().invisible);
+        game.start("Bo", 1);
+        QCOMPARE(announcer->text(QAccessible::Name), kFreshBoard.mid(10));
+        QVERIFY(!announcer->state().invisible);
     }
 
     // The main window is a frame named by its title; the announcer is its last

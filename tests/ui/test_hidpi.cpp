@@ -1,9 +1,21 @@
-// At a device pixel ratio of 2 the window keeps its layout, and the built-in
-// pictures are drawn from their twice-as-large versions, so they stay sharp.
+// At a device pixel ratio of 2 the window keeps its layout, the built-in
+// pictures are drawn from their twice-as-large versions, and picture files and
+// the animation are drawn smoothly: sharp, never a grid of enlarged pixels.
 
+#include "BmpWriter.h"
 #include "GameFixture.h"
 
 #include <QTest>
+
+namespace {
+
+bool uniformBlock(const QImage& image, int x, int y)
+{
+    const QRgb first = image.pixel(x, y);
+    return image.pixel(x + 1, y) == first && image.pixel(x, y + 1) == first && image.pixel(x + 1, y + 1) == first;
+}
+
+} // namespace
 
 class TestHiDpi : public QObject {
     Q_OBJECT
@@ -33,6 +45,52 @@ private slots:
         game.start("Ans");
         game.tryCharacter("K");
         QCOMPARE(form->Image7->Picture.Image().devicePixelRatio(), 1.0);
+    }
+
+    // A picture file has one pixel per layout pixel. Drawn at twice the
+    // density, the pixels along a diagonal edge do not become 2 x 2 blocks.
+    void filePictureDrawnSmoothly()
+    {
+        constexpr int kSize = 40;
+        QList<QList<quint32>> rows;
+        for (int y = 0; y < kSize; ++y) {
+            rows.append(QList<quint32>());
+            for (int x = 0; x < kSize; ++x)
+                rows.back().append(bmpwriter::bgr(x < y ? qRgb(0, 0, 0) : qRgb(255, 255, 255)));
+        }
+        bmpwriter::Bitmap diagonal;
+        diagonal.width = kSize;
+        diagonal.height = -kSize;
+        diagonal.pixels = bmpwriter::packRows(24, rows);
+        GameFixture game("AAP\n", "OLIFANT\n");
+        GameFixture::writeFile("trybutton1.bmp", bmpwriter::encode(diagonal));
+        game.start("Ans");
+        game.tryCharacter("A"); // the try button's released picture, from the file
+        TImage* button = game.form()->Image2;
+        QCOMPARE(button->Picture.Image().size(), QSize(kSize, kSize));
+
+        const QImage shown = button->grab().toImage();
+        QCOMPARE(shown.devicePixelRatio(), 2.0);
+        QStringList blocks;
+        for (int y = 1; y < kSize - 1; ++y)
+            for (const int x : {y - 1, y}) // the last black and the first white pixel of the row
+                if (uniformBlock(shown, 2 * x, 2 * y))
+                    blocks << QStringLiteral("(%1, %2)").arg(x).arg(y);
+        QVERIFY2(blocks.isEmpty(), qPrintable("enlarged pixels at " + blocks.join(' ')));
+    }
+
+    // The animation has one pixel per layout pixel too: drawn smoothly, not
+    // every 2 x 2 block of the screen is one colour.
+    void animationDrawnSmoothly()
+    {
+        GameFixture game("AAP\n", "OLIFANT\n");
+        const QImage shown = game.form()->JvGIFAnimator2->grab().toImage();
+        QCOMPARE(shown.size(), QSize(800, 800));
+        int mixed = 0;
+        for (int y = 0; y < shown.height(); y += 2)
+            for (int x = 0; x < shown.width(); x += 2)
+                mixed += uniformBlock(shown, x, y) ? 0 : 1;
+        QVERIFY2(mixed > 100, qPrintable(QString::number(mixed) + " blocks of more than one colour"));
     }
 };
 

@@ -1,0 +1,51 @@
+"""What the flows share: the list of flows and the moves of a player."""
+
+from common import wait_until
+from layout import NAME_FIELD, SOUND_BOX, START_BUTTON, TRY_BUTTON
+
+FLOWS = {}
+
+
+def flow(function):
+    FLOWS[function.__name__] = function
+    return function
+
+
+def start_series(game, name="Ans", by="click"):
+    """Types a name into the name field, which has the focus when the window
+    first shows, and starts with the start button or Enter."""
+    game.wait_for_focus("Naam")
+    game.type(name)
+    wait_until(lambda: game.field_text("Naam") == name, "the name %r in the name field" % name)
+    if by == "click":
+        game.click(*START_BUTTON)
+    else:
+        game.key("Return")
+    game.wait_for_status("Speler:", "Speler: " + name)
+    game.wait_for_focus("Letter")
+
+
+def try_letter(game, letter, by="enter"):
+    """Types a letter into the letter field and tries it."""
+    game.wait_for_focus("Letter")
+    game.type(letter)
+    wait_until(lambda: game.field_text("Letter") == letter.upper(), "%r in the letter field" % letter.upper())
+    if by == "enter":
+        game.key("Return")
+    else:
+        game.click(*TRY_BUTTON)
+    wait_until(lambda: game.field_text("Letter") == "", "the letter field to be emptied by the try")
+
+
+TRY_NAME = "Probeer deze letter"
+
+
+def board(word, wrong="geen", left=10):
+    return "Woord: %s. Foute letters: %s. Nog %d %s." % (word, wrong, left, "fout" if left == 1 else "fouten")
+
+
+def start_without_sound(game, name="Ans"):
+    game.wait_for_focus("Naam")
+    game.click(*SOUND_BOX)
+    game.click(*NAME_FIELD)
+    start_series(game, name, by="enter")

@@ -1,0 +1,107 @@
+// The announcer of a window: one per window, found again; a text reaches
+// assistive technology only while it listens, each time as a hide and a show,
+// so a repeated text is spoken again; a withdrawn text leaves nothing showing.
+
+#include "toolkit/Announcer.h"
+
+#include <QAccessible>
+#include <QTest>
+#include <QWidget>
+
+using namespace toolkit;
+
+namespace {
+
+// Stands in for Qt's bridge: listening or not, and what was sent to it.
+class RecordingBus : public AccessibilityBus {
+public:
+    RecordingBus(bool active, QStringList& sent) : active_(active), sent_(sent) {}
+    bool Active() const override { return active_; }
+    void Send(QAccessibleEvent& event) override
+    {
+        const bool fromAnnouncer = qobject_cast<TAnnouncer*>(event.object()) != nullptr;
+        const QString type = event.type() == QAccessible::ObjectShow ? QStringLiteral("show")
+            : event.type() == QAccessible::ObjectHide                ? QStringLiteral("hide")
+                                                                     : QString::number(event.type());
+        sent_ << (fromAnnouncer ? type : QStringLiteral("other: ") + type);
+    }
+
+private:
+    bool active_;
+    QStringList& sent_;
+};
+
+} // namespace
+
+class TestAnnouncer : public QObject {
+    Q_OBJECT
+private slots:
+    void oneAnnouncerPerWindow()
+    {
+        QWidget window;
+        QWidget other;
+        QCOMPARE(TAnnouncer::Find(&window), nullptr);
+        TAnnouncer* announcer = TAnnouncer::Of(&window);
+        QCOMPARE(TAnnouncer::Of(&window), announcer);
+        QCOMPARE(TAnnouncer::Find(&window), announcer);
+        QCOMPARE(window.findChildren<TAnnouncer*>().size(), 1);
+        QVERIFY(TAnnouncer::Of(&other) != announcer);
+        // No control: the window's layout and tab order stay as they are.
+        QCOMPARE(window.findChildren<QWidget*>().size(), 0);
+    }
+
+    // Each step is "say TEXT" or "clear".
+    // clang-format off
+    void toldAndWithdrawn_data()
+    {
+        QTest::addColumn<bool>("listening");
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QStringList>("sent");
+        QTest::addColumn<QString>("offered");   // the name assistive technology reads; empty: not showing
+        QTest::newRow("a text") << true << QStringList{"say A"} << QStringList{"hide", "show"} << "A";
+        QTest::newRow("the same text again") << true << QStringList{"say A", "say A"}
+                                             << QStringList{"hide", "show", "hide", "show"} << "A";
+        QTest::newRow("a text withdrawn") << true << QStringList{"say A", "clear", "clear"}
+                                          << QStringList{"hide", "show", "hide"} << "";
+        QTest::newRow("withdrawn, then a text") << true << QStringList{"say A", "clear", "say B"}
+                                                << QStringList{"hide", "show", "hide", "hide", "show"} << "B";
+        QTest::newRow("nothing to withdraw") << true << QStringList{"clear"} << QStringList{} << "";
+        QTest::newRow("nobody listening") << false << QStringList{"say A", "clear", "say B"} << QStringList{} << "B";
+    }
+    // clang-format on
+    void toldAndWithdrawn()
+    {
+        QFETCH(bool, listening);
+        QFETCH(QStringList, steps);
+        QFETCH(QStringList, sent);
+        QFETCH(QString, offered);
+        QStringList log;
+        auto previous = SetAccessibilityBus(std::make_unique<RecordingBus>(listening, log));
+        QStringList observed;
+        TAnnouncer::SetObserver([&](const QString& text) { observed << text; });
+        QWidget window;
+        TAnnouncer* announcer = TAnnouncer::Of(&window);
+        QStringList said;
+        for (const QString& step : steps) {
+            if (step == "clear") {
+                announcer->Clear();
+            } else {
+                said << step.mid(4);
+                announcer->Say(UnicodeToAnsi(step.mid(4)));
+            }
+        }
+        SetAccessibilityBus(std::move(previous));
+        TAnnouncer::SetObserver({});
+
+        QCOMPARE(log, sent);
+        QCOMPARE(observed, said); // every text, listening or not
+        QCOMPARE(announcer->Text(), offered);
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(announcer);
+        QCOMPARE(face->role(), QAccessible::Notification);
+        QCOMPARE(face->text(QAccessible::Name), offered);
+        QCOMPARE(face->state().invisible, offered.isEmpty());
+    }
+};
+
+QTEST_MAIN(TestAnnouncer)
+#include "test_announcer.moc"
