@@ -9,7 +9,9 @@ namespace toolkit {
 
 /// Makes the toolkit's picture controls, labels, edit fields, windows and announcers
 /// known to Qt's accessibility; the first call installs, later ones do nothing.
-/// Nothing is built before assistive technology asks.
+/// Call it once the Qt application exists and before the first control is
+/// made (the application object does). Nothing is built before assistive
+/// technology asks.
 void InstallAccessibility();
 
 } // namespace toolkit

@@ -3,8 +3,6 @@
 
 #include "Announcer.h"
 
-#include "Accessible.h"
-
 #include <QAccessible>
 #include <QWidget>
 
@@ -45,7 +43,6 @@ std::unique_ptr<AccessibilityBus> SetAccessibilityBus(std::unique_ptr<Accessibil
 
 TAnnouncer::TAnnouncer(QWidget* window) : QObject(window)
 {
-    InstallAccessibility();
 }
 
 TAnnouncer* TAnnouncer::Of(QWidget* window)

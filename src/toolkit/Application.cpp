@@ -1,13 +1,12 @@
 #include "Application.h"
 
-#include "Controls.h"
+#include "Accessible.h"
 #include "Dialogs.h"
 #include "Form.h"
 
 #include <QApplication>
 #include <QDBusConnection>
 #include <QEvent>
-#include <QFileInfo>
 #include <QIcon>
 #include <QTimer>
 #include <QWindow>
@@ -17,14 +16,6 @@
 namespace toolkit {
 
 namespace {
-QString& titleStorage()
-{
-    static QString title;
-    return title;
-}
-
-int handlersRunning = 0;
-
 // Reading an icon loads Qt's icon-engine and image plugins, which the
 // window's first frame does not need: the icon is read and given to the
 // application (and so to its windows) once the main window is on screen.
@@ -63,74 +54,12 @@ void GiveIconOnceShown(QWidget* window, const QString& fileName)
 
 } // namespace
 
-QString TitleFromFileName(const QString& path)
-{
-    QString name = QFileInfo(path).fileName();
-    const qsizetype dot = name.indexOf(QLatin1Char('.'));
-    if (dot >= 0)
-        name.truncate(dot);
-    if (name.size() > 1)
-        name = name.left(1) + name.mid(1).toLower();
-    return name;
-}
-
-QString ApplicationTitle()
-{
-    QString& title = titleStorage();
-    if (title.isNull() && QCoreApplication::instance())
-        title = TitleFromFileName(QCoreApplication::applicationFilePath());
-    return title;
-}
-
-void SetApplicationTitle(const QString& title)
-{
-    titleStorage() = title;
-}
-
-QString ReportText(const QString& message)
-{
-    if (!message.isEmpty() && message.back() > QLatin1Char('.'))
-        return message + QLatin1Char('.');
-    return message;
-}
-
-void HandleException(const std::exception& error)
-{
-    TImage::CancelMouseCapture();
-    if (dynamic_cast<const EAbort*>(&error))
-        return;
-    if (auto* ours = dynamic_cast<const Exception*>(&error))
-        ShowErrorReport(ReportText(ours->Message()));
-    else
-        ShowErrorReport(ReportText(QString::fromLocal8Bit(error.what())));
-}
-
-bool RunGuarded(const std::function<void()>& handler)
-{
-    // Counted until the error report of a failing handler is closed too.
-    struct Running {
-        Running() { ++handlersRunning; }
-        ~Running() { --handlersRunning; }
-    } running;
-    try {
-        handler();
-        return true;
-    } catch (const std::exception& error) {
-        HandleException(error);
-    }
-    return false;
-}
-
-bool IsInputBlocked()
-{
-    return handlersRunning > 0 || IsDialogOpen();
-}
-
 TApplication::TApplication(const char* programName)
 {
     argv_[0] = const_cast<char*>(programName);
     argv_[1] = nullptr;
     app_ = std::make_unique<QApplication>(argc_, argv_);
+    InstallAccessibility();
     // Qt's accessibility bridge connects to the session bus when the first
     // control is made, and waits for it (without a bus address, the bus is
     // found by starting a helper program). Connecting here, on a thread of

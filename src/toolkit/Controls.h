@@ -84,9 +84,6 @@ public:
     void SetShortcut(const char* keys);
     QKeySequence Shortcut() const { return shortcut_; }
 
-    /// Drops the mouse capture of a press in progress, so its release runs no click.
-    static void CancelMouseCapture();
-
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -95,6 +92,8 @@ protected:
 
 private:
     static TImage* captured_;
+    // A handler that fails while the button is held cancels the click.
+    unsigned failuresAtPress_ = 0;
     QKeySequence shortcut_;
 };
 

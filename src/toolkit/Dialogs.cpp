@@ -1,13 +1,19 @@
 #include "Dialogs.h"
 
-#include "Application.h"
-
 #include <QAbstractButton>
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
 
 namespace toolkit {
 namespace {
+
+QString& titleStorage()
+{
+    static QString title;
+    return title;
+}
 
 // One OK button that is both the default (Enter) and the escape (Escape)
 // button; the text is never interpreted as markup.
@@ -64,6 +70,30 @@ struct DialogOpen {
 };
 
 } // namespace
+
+QString TitleFromFileName(const QString& path)
+{
+    QString name = QFileInfo(path).fileName();
+    const qsizetype dot = name.indexOf(QLatin1Char('.'));
+    if (dot >= 0)
+        name.truncate(dot);
+    if (name.size() > 1)
+        name = name.left(1) + name.mid(1).toLower();
+    return name;
+}
+
+QString ApplicationTitle()
+{
+    QString& title = titleStorage();
+    if (title.isNull() && QCoreApplication::instance())
+        title = TitleFromFileName(QCoreApplication::applicationFilePath());
+    return title;
+}
+
+void SetApplicationTitle(const QString& title)
+{
+    titleStorage() = title;
+}
 
 std::unique_ptr<MessageDialog> CreateSystemMessageDialog()
 {

@@ -11,6 +11,15 @@ class QMessageBox;
 
 namespace toolkit {
 
+/// The title made from a program file's name: the directory removed, cut at
+/// the first full stop, every character after the first in lower case.
+QString TitleFromFileName(const QString& path);
+
+/// The application title, the caption of the message dialog and the error
+/// report: the running program's file name made a title, unless set.
+QString ApplicationTitle();
+void SetApplicationTitle(const QString& title);
+
 class MessageDialog {
 public:
     virtual ~MessageDialog() = default;

@@ -1,8 +1,7 @@
 #include "Form.h"
 
-#include "Accessible.h"
-#include "Application.h"
 #include "Controls.h"
+#include "Guard.h"
 
 #include <QCloseEvent>
 #include <QScrollArea>
@@ -11,7 +10,6 @@ namespace toolkit {
 
 TForm::TForm() : scroll_(new QScrollArea(this)), surface_(new QWidget)
 {
-    InstallAccessibility();
     setAttribute(Qt::WA_DeleteOnClose, false);
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setWidgetResizable(false);

@@ -2,6 +2,7 @@
 
 #include "BmpWriter.h"
 #include "TestFiles.h"
+#include "toolkit/Accessible.h"
 
 #include <QDir>
 #include <QFile>
@@ -33,6 +34,8 @@ GameFixture::GameFixture(const QByteArray& easyList, const QByteArray& hardList)
     for (const QString& name : pictureNames())
         writePicture(name);
     ResetGameState();
+    // What the application object does before the program's window is made.
+    toolkit::InstallAccessibility();
     form_.reset(new TForm1);
     form_->DoCreate();
     form_->show();

@@ -2,6 +2,7 @@
 // assistive technology only while it listens, each time as a hide and a show,
 // so a repeated text is spoken again; a withdrawn text leaves nothing showing.
 
+#include "toolkit/Accessible.h"
 #include "toolkit/Announcer.h"
 
 #include <QAccessible>
@@ -36,6 +37,8 @@ private:
 class TestAnnouncer : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() { toolkit::InstallAccessibility(); }
+
     void oneAnnouncerPerWindow()
     {
         QWidget window;

@@ -2,9 +2,9 @@
 // the guard that every handler runs under.
 
 #include "Recorder.h"
-#include "toolkit/Application.h"
 #include "toolkit/Controls.h"
 #include "toolkit/Dialogs.h"
+#include "toolkit/Guard.h"
 
 #include <QLabel>
 #include <QMessageBox>

@@ -3,6 +3,7 @@
 // picture control.
 
 #include "Recorder.h"
+#include "toolkit/Accessible.h"
 #include "toolkit/Controls.h"
 #include "toolkit/Exceptions.h"
 
@@ -35,6 +36,8 @@ QImage diagonalPicture(int size)
 class TestControls : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() { toolkit::InstallAccessibility(); }
+
     // Drawn controls lie below windowed ones whatever their creation order;
     // within a kind, the later-created lies on top.
     void stackingRule()
