@@ -1,7 +1,6 @@
 #include "Controls.h"
 
-#include "Accessible.h"
-#include "Application.h"
+#include "Guard.h"
 
 #include <QFocusEvent>
 #include <QFontMetrics>
@@ -116,15 +115,9 @@ TImage* TImage::captured_ = nullptr;
 
 TImage::TImage(QWidget* parent, int left, int top, int width, int height) : QWidget(parent)
 {
-    InstallAccessibility();
     setGeometry(left, top, width, height);
     Picture.OnChange = [this] { update(); };
     PlaceDrawnControl(this);
-}
-
-void TImage::CancelMouseCapture()
-{
-    captured_ = nullptr;
 }
 
 bool TImage::Press()
@@ -170,6 +163,7 @@ void TImage::mousePressEvent(QMouseEvent* event)
     // Qt grabs the mouse for the pressed widget, so the release comes here
     // wherever it happens; only a left press can end in a click.
     captured_ = event->button() == Qt::LeftButton ? this : nullptr;
+    failuresAtPress_ = FailedHandlerCount();
     fire(OnMouseDown, this);
 }
 
@@ -178,7 +172,7 @@ void TImage::mouseReleaseEvent(QMouseEvent* event)
     if (event->button() != Qt::LeftButton || captured_ != this)
         return;
     captured_ = nullptr;
-    if (rect().contains(event->position().toPoint()))
+    if (FailedHandlerCount() == failuresAtPress_ && rect().contains(event->position().toPoint()))
         fire(OnClick, this);
 }
 
@@ -233,7 +227,6 @@ void TLabel::showEvent(QShowEvent* event)
 
 TEdit::TEdit(QWidget* parent, int left, int top, int width, int height, const TFont& font) : QLineEdit(parent)
 {
-    InstallAccessibility();
     setGeometry(left, top, width, height);
     setFont(MakeFont(font));
     connect(this, &QLineEdit::textChanged, this, [this] { fire(OnChange, this); });
