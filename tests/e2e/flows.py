@@ -443,6 +443,10 @@ INSTALLED = {"installed": "install", "installed_deb": "deb"}
 
 
 def main():
+    # Flows kept in modules of their own; imported here, since they use this
+    # module's helpers.
+    import stalled_server
+    FLOWS.update(stalled_server.FLOWS)
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("flow", choices=sorted(list(FLOWS) + list(INSTALLED)))
     parser.add_argument("--program", required=True)
