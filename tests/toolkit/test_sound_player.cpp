@@ -374,11 +374,17 @@ private slots:
         QVERIFY2(ThreadCount() <= threads + 2,
                  qPrintable(QStringLiteral("%1 threads, %2 before the stall").arg(ThreadCount()).arg(threads)));
 
-        // Dropping a player never waits on the server.
-        QElapsedTimer dropping;
-        dropping.start();
-        idlePlayer.reset();
-        QVERIFY2(dropping.elapsed() < 1000, qPrintable(QStringLiteral("took %1 ms").arg(dropping.elapsed())));
+        // Dropping a player never waits on the server: neither one whose
+        // connection is idle nor one whose call hangs.
+        auto hungPlayer = toolkit::CreateCanberraSoundPlayer(kShortRetry);
+        if (signal == SIGSTOP)
+            MillisecondsToPlay(*hungPlayer, "sound.wav");
+        for (auto* dropped : {&idlePlayer, &hungPlayer}) {
+            QElapsedTimer dropping;
+            dropping.start();
+            dropped->reset();
+            QVERIFY2(dropping.elapsed() < 1000, qPrintable(QStringLiteral("took %1 ms").arg(dropping.elapsed())));
+        }
 
         // The server answers again (or comes back): once the calls it held
         // have returned, the next sound plays to its end.
@@ -386,7 +392,7 @@ private slots:
             server.Signal(SIGCONT);
         else
             QVERIFY(server.Start());
-        QTRY_VERIFY_WITH_TIMEOUT(ThreadCount() <= idleThreads + 2, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(ThreadCount() <= idleThreads, 10000);
         QThread::msleep(2 * kShortRetry.count());
         ms = MillisecondsToPlay(*player, "sound.wav");
         QVERIFY2(ms >= kStallSoundSeconds * 1000 && ms < kStallBoundMs + kSlackMs,
