@@ -1,6 +1,7 @@
 #include "FileAccess.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -41,6 +42,20 @@ ssize_t Read(int fd, char* buffer, std::size_t size)
 int Close(int fd)
 {
     return ::close(fd) == 0 ? 0 : errno;
+}
+
+std::string InWorkingFolder(const std::string& name)
+{
+    if (name.empty() || name.front() == '/')
+        return name;
+    char* folder = ::getcwd(nullptr, 0);
+    if (!folder)
+        return name;
+    std::string path(folder);
+    std::free(folder);
+    if (path.back() != '/')
+        path += '/';
+    return path + name;
 }
 
 } // namespace toolkit::fileaccess

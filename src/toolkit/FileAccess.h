@@ -5,6 +5,7 @@
 // which each reader turns into its own message. Internal to the toolkit.
 
 #include <cstddef>
+#include <string>
 #include <sys/types.h>
 
 namespace toolkit::fileaccess {
@@ -26,6 +27,11 @@ ssize_t Read(int fd, char* buffer, std::size_t size);
 
 /// Closes the file: 0, or the error code of a failing close.
 int Close(int fd);
+
+/// `name` as a path from the root: a relative name is joined to the working
+/// folder byte for byte, whatever bytes the folder's name holds. When the
+/// working folder cannot be read the name comes back as it is.
+std::string InWorkingFolder(const std::string& name);
 
 /// Closes a file when it goes out of scope; an error there is dropped.
 class Closer {

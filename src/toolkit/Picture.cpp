@@ -34,10 +34,11 @@ QString extensionOf(const QString& name)
     throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(fullPath, SystemErrorText(errorCode)));
 }
 
-// Reads the whole file, which must exist and not be a folder.
-QByteArray readWholeFile(const QString& fullPath)
+// Reads the whole file, which must exist and not be a folder. `fullPath` is
+// what an error report shows.
+QByteArray readWholeFile(const QByteArray& path, const QString& fullPath)
 {
-    const fileaccess::OpenFile file = fileaccess::OpenForReading(QFile::encodeName(fullPath).constData());
+    const fileaccess::OpenFile file = fileaccess::OpenForReading(path.constData());
     if (file.fd < 0)
         throwOpenError(fullPath, file.error);
     const fileaccess::Closer closer(file.fd);
@@ -68,10 +69,13 @@ void TPicture::LoadFromFile(const AnsiString& fileName)
     if (extension.compare(QLatin1String(".bmp"), Qt::CaseInsensitive) != 0)
         throw EInvalidGraphic(QStringLiteral("Unknown picture file extension (%1)").arg(extension));
 
-    // The name is joined to the working directory as it stands, symbolic
-    // links and all, so the error report shows the path the player knows.
+    // The file is opened by its name's bytes relative to the working folder,
+    // whose own name need not be valid UTF-8. The report joins the name to
+    // the working folder as it stands, symbolic links and all, so it shows
+    // the path the player knows (bytes that are no UTF-8 as a replacement
+    // character).
     const QString fullPath = QDir::current().absoluteFilePath(name);
-    QImage image = ReadBitmap(readWholeFile(fullPath));
+    QImage image = ReadBitmap(readWholeFile(QFile::encodeName(name), fullPath));
 
     SetImage(std::move(image));
 }

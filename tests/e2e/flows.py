@@ -26,6 +26,7 @@ from play import FLOWS, TRY_NAME, board, flow, start_series, start_without_sound
 from screenreader import ScreenReader, find_control, press, states
 import by_ear  # noqa: F401 - registers its flows
 import by_keyboard  # noqa: F401 - registers its flows
+import stalled_server  # noqa: F401 - registers its flows
 
 
 def win_aap(game, name="Ans"):

@@ -8,6 +8,10 @@
 #include <QFile>
 #include <QTest>
 
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 QRgb colourOf(const QString& name)
@@ -25,10 +29,16 @@ QByteArray onePixelBitmap(QRgb colour)
 
 } // namespace
 
-GameFixture::GameFixture(const QByteArray& easyList, const QByteArray& hardList)
+GameFixture::GameFixture(const QByteArray& easyList, const QByteArray& hardList, const QByteArray& folder)
 {
     previousDir_ = QDir::currentPath();
     QDir::setCurrent(dir_.path());
+    if (!folder.isEmpty()) {
+        // By its bytes: Qt's paths cannot name every folder.
+        folder_ = QFile::encodeName(dir_.path()) + '/' + folder;
+        QVERIFY(::mkdir(folder_.constData(), 0700) == 0);
+        QVERIFY(::chdir(folder_.constData()) == 0);
+    }
     writeFile(QStringLiteral("makkelijkewoordjes.txt"), easyList);
     writeFile(QStringLiteral("moeilijkewoordjes.txt"), hardList);
     for (const QString& name : pictureNames())
@@ -48,6 +58,15 @@ GameFixture::~GameFixture()
     form_.reset();
     Form1 = nullptr;
     QDir::setCurrent(previousDir_);
+    if (!folder_.isEmpty()) {
+        // QTemporaryDir cannot remove what Qt cannot name.
+        if (DIR* listing = ::opendir(folder_.constData())) {
+            while (const dirent* entry = ::readdir(listing))
+                ::unlink(folder_ + '/' + entry->d_name);
+            ::closedir(listing);
+        }
+        ::rmdir(folder_.constData());
+    }
 }
 
 void GameFixture::writeFile(const QString& name, const QByteArray& bytes)

@@ -12,8 +12,10 @@
 
 class GameFixture {
 public:
-    /// Word lists are written as given, byte for byte.
-    GameFixture(const QByteArray& easyList, const QByteArray& hardList);
+    /// Word lists are written as given, byte for byte. The game runs in the
+    /// temporary folder, or in a folder named `folder` inside it: any bytes,
+    /// so also a name that is no valid UTF-8.
+    GameFixture(const QByteArray& easyList, const QByteArray& hardList, const QByteArray& folder = {});
     ~GameFixture();
 
     TForm1* form() const { return form_.get(); }
@@ -46,6 +48,7 @@ public:
 
 private:
     QTemporaryDir dir_;
+    QByteArray folder_; // the working folder's path when it is not dir_
     QString previousDir_;
     Recorder recorder_;
     std::unique_ptr<TForm1> form_;

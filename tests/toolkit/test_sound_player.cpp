@@ -1,22 +1,33 @@
 // The system sound player, against a real sound server with a null sink: it
 // blocks for as long as a sound plays, looks a name up in the sound theme and
 // then as a file, plays the theme's default sound when neither works, and
-// never fails or hangs, not even without a sound server.
+// never fails or hangs, not even without a sound server or with one that
+// stops answering, and it finds a server that comes later.
 
 #include "WavWriter.h"
+#include "toolkit/CanberraPlayer.h"
 #include "toolkit/SoundPlayer.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
+#include <cerrno>
+#include <chrono>
 #include <cmath>
+#include <csignal>
 #include <memory>
 #include <optional>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 using toolkit::AnsiString;
@@ -64,6 +75,53 @@ private:
     QByteArray old_;
 };
 
+/// A sound server of the test's own, to stop, kill and start again: the
+/// shared one serves other tests at the same time.
+class PrivateServer {
+public:
+    explicit PrivateServer(const QString& dir) : dir_(dir) {}
+    PrivateServer(const PrivateServer&) = delete;
+    PrivateServer& operator=(const PrivateServer&) = delete;
+    ~PrivateServer()
+    {
+        Signal(SIGCONT);
+        Script("stop");
+    }
+
+    bool Start()
+    {
+        if (!Script("start"))
+            return false;
+        QFile pidFile(dir_ + "/server.pid");
+        pid_ = pidFile.open(QIODevice::ReadOnly) ? pidFile.readAll().trimmed().toInt() : 0;
+        return pid_ > 0;
+    }
+    void Signal(int signal) const
+    {
+        if (pid_ > 0)
+            ::kill(pid_, signal);
+    }
+    QByteArray Address() const { return "unix:" + QFile::encodeName(dir_ + "/native"); }
+
+private:
+    bool Script(const char* command) const
+    {
+        QProcess script;
+        script.setStandardOutputFile(QProcess::nullDevice());
+        script.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        script.start(QStringLiteral("bash"), {QStringLiteral(VORREL_SOUND_SERVER_SCRIPT), command, dir_});
+        return script.waitForFinished(60000) && script.exitStatus() == QProcess::NormalExit && script.exitCode() == 0;
+    }
+
+    QString dir_;
+    pid_t pid_ = 0;
+};
+
+int ThreadCount()
+{
+    return QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size();
+}
+
 qint64 MillisecondsToPlay(SoundPlayer& player, const AnsiString& name)
 {
     QElapsedTimer timer;
@@ -77,6 +135,14 @@ qint64 MillisecondsToPlay(SoundPlayer& player, const AnsiString& name)
 constexpr double kBellSeconds = 0.8;
 constexpr double kThemeSoundSeconds = 1.0;
 constexpr double kFileSeconds = 3.0;
+
+// The sound played against a server that stops answering, and what the player
+// may hold the caller for it: its length and a 2 s margin.
+constexpr double kStallSoundSeconds = 1.0;
+constexpr qint64 kStallBoundMs = 3000;
+// Slack for a shared, busy machine.
+constexpr qint64 kSlackMs = 1500;
+constexpr std::chrono::milliseconds kShortRetry{100};
 
 } // namespace
 
@@ -247,6 +313,132 @@ private slots:
 
         const qint64 ms = timer.elapsed();
         QVERIFY2(ms < 2000, qPrintable(QStringLiteral("took %1 ms").arg(ms)));
+    }
+
+    // clang-format off
+    void stalledServerHoldsNoLongerThanTheBound_data()
+    {
+        QTest::addColumn<int>("signal");
+        QTest::addColumn<bool>("connected"); // a play went through before the signal
+        QTest::addColumn<bool>("duringPlay"); // the signal comes while a sound plays
+        QTest::newRow("stops before the connection") << SIGSTOP << false << false;
+        QTest::newRow("stops between plays") << SIGSTOP << true << false;
+        QTest::newRow("stops during a play") << SIGSTOP << true << true;
+        QTest::newRow("dies during a play") << SIGKILL << true << true;
+    }
+    // clang-format on
+
+    void stalledServerHoldsNoLongerThanTheBound()
+    {
+        QFETCH(int, signal);
+        QFETCH(bool, connected);
+        QFETCH(bool, duringPlay);
+        PrivateServer server(root_.filePath(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-')));
+        QVERIFY(server.Start());
+        EnvironmentOverride address("PULSE_SERVER", server.Address());
+        QVERIFY(WriteFile(Work() + "/sound.wav", MakeWav({}, kStallSoundSeconds)));
+        const int idleThreads = ThreadCount();
+        auto player = toolkit::CreateCanberraSoundPlayer(kShortRetry);
+        // A second player, connected and idle when the server stops.
+        auto idlePlayer = toolkit::CreateCanberraSoundPlayer(kShortRetry);
+        QVERIFY(MillisecondsToPlay(*idlePlayer, "sound.wav") >= kStallSoundSeconds * 1000);
+        if (connected)
+            QVERIFY(MillisecondsToPlay(*player, "sound.wav") >= kStallSoundSeconds * 1000);
+        const int threads = ThreadCount();
+
+        std::thread signaller;
+        if (duringPlay)
+            signaller = std::thread([&server, signal] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                server.Signal(signal);
+            });
+        else
+            server.Signal(signal);
+        qint64 ms = MillisecondsToPlay(*player, "sound.wav");
+        if (signaller.joinable())
+            signaller.join();
+        QVERIFY2(ms < kStallBoundMs + kSlackMs, qPrintable(QStringLiteral("took %1 ms").arg(ms)));
+
+        // Plays after the retry interval do not pile stalls up: each is
+        // bounded, the hanging call is not joined by new ones, and together
+        // they hold the caller no longer than one stall more.
+        QElapsedTimer all;
+        all.start();
+        for (int i = 0; i < 10; ++i) {
+            QThread::msleep(2 * kShortRetry.count());
+            ms = MillisecondsToPlay(*player, "sound.wav");
+            QVERIFY2(ms < kStallBoundMs + kSlackMs, qPrintable(QStringLiteral("play %1 took %2 ms").arg(i).arg(ms)));
+        }
+        const qint64 playing = all.elapsed() - 10 * 2 * kShortRetry.count();
+        QVERIFY2(playing < kStallBoundMs + kSlackMs, qPrintable(QStringLiteral("ten plays took %1 ms").arg(playing)));
+        QVERIFY2(ThreadCount() <= threads + 2,
+                 qPrintable(QStringLiteral("%1 threads, %2 before the stall").arg(ThreadCount()).arg(threads)));
+
+        // Dropping a player never waits on the server: neither one whose
+        // connection is idle nor one whose call hangs.
+        auto hungPlayer = toolkit::CreateCanberraSoundPlayer(kShortRetry);
+        if (signal == SIGSTOP)
+            MillisecondsToPlay(*hungPlayer, "sound.wav");
+        for (auto* dropped : {&idlePlayer, &hungPlayer}) {
+            QElapsedTimer dropping;
+            dropping.start();
+            dropped->reset();
+            QVERIFY2(dropping.elapsed() < 1000, qPrintable(QStringLiteral("took %1 ms").arg(dropping.elapsed())));
+        }
+
+        // The server answers again (or comes back): once the calls it held
+        // have returned, the next sound plays to its end.
+        if (signal == SIGSTOP)
+            server.Signal(SIGCONT);
+        else
+            QVERIFY(server.Start());
+        QTRY_VERIFY_WITH_TIMEOUT(ThreadCount() <= idleThreads, 10000);
+        QThread::msleep(2 * kShortRetry.count());
+        ms = MillisecondsToPlay(*player, "sound.wav");
+        QVERIFY2(ms >= kStallSoundSeconds * 1000 && ms < kStallBoundMs + kSlackMs,
+                 qPrintable(QStringLiteral("took %1 ms").arg(ms)));
+    }
+
+    // Started without a sound server; a server that comes up later and has
+    // been there for five seconds is used by the next sound.
+    void usesServerThatComesLater()
+    {
+        PrivateServer server(root_.filePath(QStringLiteral("late")));
+        EnvironmentOverride address("PULSE_SERVER", server.Address());
+        QVERIFY(WriteFile(Work() + "/sound.wav", MakeWav({}, kStallSoundSeconds)));
+        const auto player = toolkit::CreateSystemSoundPlayer();
+        qint64 ms = MillisecondsToPlay(*player, "sound.wav");
+        QVERIFY2(ms < 1000, qPrintable(QStringLiteral("took %1 ms").arg(ms)));
+
+        QVERIFY(server.Start());
+        QThread::sleep(5);
+        ms = MillisecondsToPlay(*player, "sound.wav");
+        QVERIFY2(ms >= kStallSoundSeconds * 1000 && ms < kStallBoundMs + kSlackMs,
+                 qPrintable(QStringLiteral("took %1 ms").arg(ms)));
+    }
+
+    // A file in a working folder whose name is no valid UTF-8 plays itself,
+    // not the default sound.
+    void playsFileInFolderNamedInLatin1()
+    {
+        const QByteArray folder = QFile::encodeName(Work()) + "/zo\xeb";
+        QVERIFY(::mkdir(folder.constData(), 0700) == 0 || errno == EEXIST);
+        QVERIFY(::chdir(folder.constData()) == 0);
+        const auto back = qScopeGuard([this, folder] {
+            QDir::setCurrent(Work());
+            // Qt cannot remove what it cannot name.
+            ::unlink(folder + "/tone.wav");
+            ::rmdir(folder.constData());
+        });
+        QFile file(QStringLiteral("tone.wav")); // relative: Qt cannot name the folder
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.write(MakeWav({}, kFileSeconds)) > 0);
+        file.close();
+
+        const qint64 ms = MillisecondsToPlay(*player_, "tone.wav");
+
+        QVERIFY2(ms >= kFileSeconds * 1000 && ms < kFileSeconds * 1000 + kSlackMs,
+                 qPrintable(QStringLiteral("took %1 ms").arg(ms)));
     }
 
     void playSoundUsesInstalledPlayer()

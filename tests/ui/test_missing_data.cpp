@@ -82,6 +82,23 @@ private slots:
         QVERIFY(form->isVisible());
     }
 
+    // A working folder whose name is no valid UTF-8 (a Latin-1 name from an
+    // older disk): pictures and word lists load from it all the same, and a
+    // missing picture is reported with the folder's name as well as it shows.
+    void folderNamedInLatin1()
+    {
+        GameFixture game("ZOEK\n", "OLIFANT\n", "zo\xeb");
+        TForm1* form = game.form();
+        game.start("Ans");
+        QCOMPARE(game.recorder().errors(), QStringList());
+        QCOMPARE(game.letterSlots(), QStringLiteral("____"));
+        QCOMPARE(GameFixture::pictureShown(form->Image6), QStringLiteral("buttonstart1.bmp"));
+
+        GameFixture::removeFile(QStringLiteral("nieuwwoord2.bmp"));
+        game.click(form->Image1);
+        QCOMPARE(game.recorder().errors(), QStringList{openError(game, QStringLiteral("zo\uFFFD/nieuwwoord2.bmp"))});
+    }
+
     // Lists with bytes no word should hold: nothing crashes, words are shown
     // as the bytes they are, and a word too long for the slots is never played.
     // clang-format off

@@ -1,0 +1,50 @@
+#include "Canberra.h"
+
+#include <dlfcn.h>
+
+#include <type_traits>
+
+namespace toolkit::canberra {
+
+const Library* Load()
+{
+    static const Library* const loaded = []() -> const Library* {
+        void* library = dlopen("libcanberra.so.0", RTLD_NOW | RTLD_LOCAL);
+        if (!library)
+            return nullptr;
+        static Library functions;
+        bool complete = true;
+        const auto bind = [&](auto& function, const char* name) {
+            function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(library, name));
+            complete = complete && function;
+        };
+        bind(functions.context_create, "ca_context_create");
+        bind(functions.context_destroy, "ca_context_destroy");
+        bind(functions.context_set_driver, "ca_context_set_driver");
+        bind(functions.context_change_props, "ca_context_change_props");
+        bind(functions.context_open, "ca_context_open");
+        bind(functions.context_play_full, "ca_context_play_full");
+        bind(functions.context_cancel, "ca_context_cancel");
+        bind(functions.proplist_create, "ca_proplist_create");
+        bind(functions.proplist_destroy, "ca_proplist_destroy");
+        bind(functions.proplist_sets, "ca_proplist_sets");
+        return complete ? &functions : nullptr;
+    }();
+    return loaded;
+}
+
+void ProplistDeleter::operator()(ca_proplist* list) const
+{
+    Load()->proplist_destroy(list);
+}
+
+Proplist NewProplist()
+{
+    const Library* ca = Load();
+    ca_proplist* list = nullptr;
+    if (!ca || ca->proplist_create(&list) != CA_SUCCESS)
+        return nullptr;
+    return Proplist(list);
+}
+
+} // namespace toolkit::canberra
