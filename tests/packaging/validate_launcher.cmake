@@ -26,7 +26,7 @@ foreach(file IN LISTS data_files)
   endif()
 endforeach()
 foreach(file games/vorrel share/icons/hicolor/32x32/apps/nl.vorrel.Vorrel.png
-             share/man/man6/vorrel.6.gz share/man/nl/man6/vorrel.6.gz share/doc/vorrel/copyright)
+             share/man/man6/vorrel.6.gz share/man/nl/man6/vorrel.6.gz share/doc/vorrel/LICENSE)
   if(NOT EXISTS ${PREFIX}/${file})
     message(FATAL_ERROR "not installed: ${file}")
   endif()
