@@ -26,7 +26,6 @@ SLACK = 3.0
 RETRY_WAIT = 4.0
 
 
-
 class PrivateServer:
     """A sound server in `folder`, started and stopped with the tests' script."""
 

@@ -1,21 +1,11 @@
 #!/usr/bin/env bash
-# Runs Debian's package checker on the game's package that cpack made in the
-# build folder and fails on any error or warning (information tags are
-# printed, not counted). The debug-symbols package is left out: CPack writes
-# its md5sums with the staging path and gives it no copyright or changelog.
+# Runs Debian's package checker on everything a package build uploads (the
+# source package, the game and its debug symbols, named by the .changes),
+# with every tag shown, and fails on any error or warning. The information
+# and pedantic tags that remain are explained in the README.
 #
-#   lintian.sh BUILD_DIR PROGRAM    exits 77 when there is no package as new as PROGRAM
+#   lintian.sh CHANGES
 set -euo pipefail
-build=$1
-program=$2
-package=$(ls -t "$build"/vorrel_*.deb 2>/dev/null | head -n 1) || true
-if [ -z "$package" ] || [ "$package" -ot "$program" ]; then
-  echo "no Debian package as new as the program in $build: build one with cpack to run this test"
-  exit 77
-fi
-if ! command -v lintian >/dev/null; then
-  echo "lintian is not installed (scripts/install-deps.sh test installs it)" >&2
-  exit 1
-fi
-echo "lintian $package"
-lintian --fail-on error,warning --display-info "$package"
+[ $# -eq 1 ] || { echo "usage: $0 CHANGES" >&2; exit 2; }
+echo "lintian -I -E --pedantic $(basename "$1")"
+lintian -I -E --pedantic --fail-on error,warning "$1"

@@ -1,6 +1,7 @@
 # Installs into a scratch prefix and checks that the launcher is valid and
 # points at the installed program and its data folder, which holds every file
-# the game reads (DATA_FILES, joined by commas).
+# the game reads (DATA_FILES, joined by commas), and that the manual pages
+# and, when LICENSE_INSTALLED, the licence are installed.
 file(REMOVE_RECURSE ${PREFIX})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX}
                 RESULT_VARIABLE failed OUTPUT_QUIET)
@@ -25,8 +26,12 @@ foreach(file IN LISTS data_files)
     message(FATAL_ERROR "missing in the data folder: ${file}")
   endif()
 endforeach()
+set(docs)
+if(LICENSE_INSTALLED)
+  set(docs share/doc/vorrel/LICENSE)
+endif()
 foreach(file games/vorrel share/icons/hicolor/32x32/apps/nl.vorrel.Vorrel.png
-             share/man/man6/vorrel.6.gz share/man/nl/man6/vorrel.6.gz share/doc/vorrel/copyright)
+             share/man/man6/vorrel.6.gz share/man/nl/man6/vorrel.6.gz ${docs})
   if(NOT EXISTS ${PREFIX}/${file})
     message(FATAL_ERROR "not installed: ${file}")
   endif()
