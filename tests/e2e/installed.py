@@ -1,5 +1,5 @@
 """The installed game: installed into a temporary root (with cmake --install,
-or from the Debian package cpack made) and started as its launcher says."""
+or from the Debian package) and started as its launcher says."""
 
 import configparser
 import glob
@@ -20,7 +20,7 @@ SKIPPED = 77  # CTest's SKIP_RETURN_CODE for these tests
 
 def installed_tree(root, kind, build_dir, program):
     """Installs the game below `root`: with cmake --install, or by unpacking the
-    Debian package that cpack made in the build folder."""
+    Debian package that the test command copies into the build folder."""
     if kind == "install":
         env = dict(os.environ, DESTDIR=root)
         subprocess.run(["cmake", "--install", build_dir], env=env, check=True,
@@ -28,10 +28,10 @@ def installed_tree(root, kind, build_dir, program):
     else:
         packages = sorted(glob.glob(os.path.join(build_dir, "vorrel_*.deb")), key=os.path.getmtime)
         if not packages:
-            print("no Debian package in %s: build one with cpack to run this test" % build_dir)
+            print("no Debian package in %s: build one with scripts/build-deb.sh to run this test" % build_dir)
             sys.exit(SKIPPED)
         if os.path.getmtime(packages[-1]) < os.path.getmtime(program):
-            print("%s is older than the program: build it again with cpack to run this test" % packages[-1])
+            print("%s is older than the program: build it again with scripts/build-deb.sh to run this test" % packages[-1])
             sys.exit(SKIPPED)
         subprocess.run(["dpkg-deb", "-x", packages[-1], root], check=True, timeout=120)
 
