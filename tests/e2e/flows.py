@@ -2,6 +2,7 @@
 
     flows.py FLOW --program PATH --data DIR --artwork DIR [--build DIR]
              --word-lists EASY HARD --pictures FILE... --sounds FILE...
+    flows.py --list     names every flow, one a line
 
 Each flow starts its own X server, window manager and game (see harness.py),
 plays as a player would, with keys and clicks, and checks what the window and
@@ -329,6 +330,10 @@ def bus_press_ends_game(game, args):
 
 
 def main():
+    if sys.argv[1:] == ["--list"]:
+        # The build registers one test per flow from this list.
+        print("\n".join(list(FLOWS) + list(INSTALLED)))
+        return
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("flow", choices=sorted(list(FLOWS) + list(INSTALLED)))
     parser.add_argument("--program", required=True)

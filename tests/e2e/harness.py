@@ -15,7 +15,6 @@ also when a test fails.
 
 import os
 import re
-import select
 import shutil
 import subprocess
 import tempfile
@@ -26,6 +25,7 @@ from common import DEFAULT_TIMEOUT, POLL_INTERVAL, Failure, check, check_equal, 
 from layout import LETTER_SLOTS_TOP, WRONG_SLOTS_TOP
 from pictures import picture_pixels, picture_size, rgb_bytes
 from sounds import SoundWatch
+from xserver import start_xvfb
 
 # Longer than the double-click time (Qt takes 400 ms on a bare X server).
 DOUBLE_CLICK_PAUSE = 0.6
@@ -120,29 +120,7 @@ class Session:
         if not os.environ.get("DBUS_SESSION_BUS_ADDRESS"):
             raise Failure("no D-Bus session: run this under dbus-run-session")
         self.env = self._base_env()
-        read_end, write_end = os.pipe()
-        try:
-            self._spawn("xvfb", ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
-                                 "-dpi", "96", "-nolisten", "tcp", "-noreset"],
-                        pass_fds=(write_end,))
-            os.close(write_end)
-            write_end = None
-            number = b""
-            deadline = time.monotonic() + DEFAULT_TIMEOUT
-            while not number.endswith(b"\n"):
-                left = deadline - time.monotonic()
-                ready, _, _ = select.select([read_end], [], [], max(left, 0))
-                if not ready:
-                    raise Failure("Xvfb did not report its display")
-                chunk = os.read(read_end, 16)
-                if not chunk:
-                    raise Failure("Xvfb ended before it reported its display")
-                number += chunk
-        finally:
-            os.close(read_end)
-            if write_end is not None:
-                os.close(write_end)
-        self.env["DISPLAY"] = ":" + number.decode().strip()
+        self.env["DISPLAY"] = start_xvfb(self._spawn)
         log("X server on display %s" % self.env["DISPLAY"])
 
     def _start_window_manager(self):
