@@ -283,14 +283,16 @@ private slots:
     // clang-format off
     void failingReleasedPictureUndoesNothing_data()
     {
+        QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("file");
-        QTest::newRow("play again") << "play1.bmp";
-        QTest::newRow("skip") << "nieuwwoord1.bmp";
-        QTest::newRow("quit") << "buttonquit1.bmp";
+        QTest::newRow("play again") << "Image5" << "play1.bmp";
+        QTest::newRow("skip") << "Image1" << "nieuwwoord1.bmp";
+        QTest::newRow("quit") << "Image4" << "buttonquit1.bmp";
     }
     // clang-format on
     void failingReleasedPictureUndoesNothing()
     {
+        QFETCH(QString, button);
         QFETCH(QString, file);
         GameFixture game("AAP\n", "OLIFANT\n");
         game.start("Ans");
@@ -298,8 +300,7 @@ private slots:
         GameFixture::removeFile(file);
         game.recorder().clear();
         TForm1* form = game.form();
-        TImage* button = file == "play1.bmp" ? form->Image5 : file == "nieuwwoord1.bmp" ? form->Image1 : form->Image4;
-        game.click(button);
+        game.click(game.image(button));
         QString pressed = file;
         pressed.replace("1.bmp", "2.bmp");
         QCOMPARE(game.recorder().log,

@@ -8,6 +8,9 @@
 #include <QFile>
 #include <QTest>
 
+#include <iterator>
+#include <utility>
+
 #include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -147,4 +150,46 @@ QString GameFixture::panel(int index) const
 void GameFixture::click(TImage* image)
 {
     QTest::mouseClick(image, Qt::LeftButton, {}, QPoint(5, 5));
+}
+
+QWidget* GameFixture::control(const QString& name) const
+{
+    const TForm1* f = form();
+    const std::pair<const char*, QWidget*> named[] = {
+        {"Edit1", f->Edit1},
+        {"Edit2", f->Edit2},
+        {"Image1", f->Image1},
+        {"Image2", f->Image2},
+        {"Image3", f->Image3},
+        {"Image4", f->Image4},
+        {"Image5", f->Image5},
+        {"Image6", f->Image6},
+        {"Image7", f->Image7},
+        {"Image8", f->Image8},
+        {"Image9", f->Image9},
+        {"Image10", f->Image10},
+        {"Image11", f->Image11},
+        {"Panel1", f->Panel1},
+        {"RadioButton1", f->RadioButton1},
+        {"RadioButton2", f->RadioButton2},
+        {"CheckBox1", f->CheckBox1},
+        {"StatusBar1", f->StatusBar1},
+        {"JvGIFAnimator2", f->JvGIFAnimator2},
+    };
+    for (const auto& [controlName, widget] : named)
+        if (name == QLatin1String(controlName))
+            return widget;
+    TLabel* const labels[] = {f->Label1,  f->Label2,  f->Label3,  f->Label4,  f->Label5,  f->Label6,  f->Label7,
+                              f->Label8,  f->Label9,  f->Label10, f->Label11, f->Label12, f->Label13, f->Label14,
+                              f->Label15, f->Label16, f->Label17, f->Label18, f->Label19, f->Label20, f->Label21,
+                              f->Label22, f->Label23, f->Label24, f->Label25, f->Label26, f->Label27, f->Label28,
+                              f->Label29, f->Label30, f->Label31, f->Label32, f->Label33, f->Label34};
+    bool numbered = false;
+    const int n = name.startsWith(QLatin1String("Label")) ? name.mid(5).toInt(&numbered) : 0;
+    return numbered && n >= 1 && n <= int(std::size(labels)) ? labels[n - 1] : nullptr;
+}
+
+TImage* GameFixture::image(const QString& name) const
+{
+    return qobject_cast<TImage*>(control(name));
 }

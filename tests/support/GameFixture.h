@@ -43,6 +43,11 @@ public:
     /// The visible wrong-letter slots' captions, joined.
     QString wrongLetters() const;
     QString panel(int index) const;
+    /// The window's control of that designer name ("Image2", "Label17",
+    /// "Edit1", "Panel1", ...), or null when there is none.
+    QWidget* control(const QString& name) const;
+    /// The picture control of that name, or null.
+    TImage* image(const QString& name) const;
     /// Simulated click on a picture button.
     void click(TImage* image);
 

@@ -50,14 +50,6 @@ void press(TImage* button)
     QCoreApplication::processEvents();
 }
 
-QWidget* control(TForm1* form, const QString& name)
-{
-    const QHash<QString, QWidget*> controls{{"Image2", form->Image2}, {"Image1", form->Image1},
-                                            {"Image5", form->Image5}, {"Image4", form->Image4},
-                                            {"Image6", form->Image6}, {"Edit1", form->Edit1}};
-    return controls.value(name);
-}
-
 const QString kTry = QStringLiteral("picture: trybutton1.bmp");
 const QString kFreshBoard = QStringLiteral("announce: Woord: open, open, open. Foute letters: geen. Nog 10 fouten.");
 
@@ -86,7 +78,7 @@ private slots:
         QFETCH(QString, key);
         GameFixture game("AAP\n", "OLIFANT\n");
         TForm1* form = game.form();
-        auto* image = static_cast<TImage*>(control(form, button));
+        TImage* image = game.image(button);
         QAccessibleInterface* face = accessible(image);
         QCOMPARE(face->role(), QAccessible::Button);
         QCOMPARE(face->text(QAccessible::Name), name);
@@ -159,7 +151,7 @@ private slots:
             game.start("Ans");
         form->Edit1->setText("?");
         game.recorder().clear();
-        QWidget* widget = control(form, name);
+        QWidget* widget = game.control(name);
         QAccessibleInterface* face = accessible(widget);
         const bool offered = !click.isEmpty();
         QCOMPARE(face->state().invisible, !offered);
@@ -229,7 +221,7 @@ private slots:
         TForm1* form = game.form();
         QVERIFY(QTest::qWaitForWindowActive(form));
         Recorder& recorder = game.recorder();
-        auto* image = static_cast<TImage*>(control(form, button));
+        TImage* image = game.image(button);
         const auto pressKey = [&] {
             QWidget* focused = QApplication::focusWidget();
             QTest::keyClick(focused ? focused : form, Qt::Key(key), Qt::ControlModifier);

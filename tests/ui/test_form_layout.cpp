@@ -83,27 +83,6 @@ bool isDrawnClass(const QString& className)
     return className == "TImage" || className == "TLabel" || className == "TJvGIFAnimator";
 }
 
-QWidget* control(TForm1* form, const char* name)
-{
-    const QString wanted = QString::fromLatin1(name);
-#define VORREL_CONTROL(n)                                                                                              \
-    if (wanted == QLatin1String(#n))                                                                                   \
-        return form->n;
-    VORREL_CONTROL(Image1)
-    VORREL_CONTROL(Image2) VORREL_CONTROL(Image3) VORREL_CONTROL(Image4) VORREL_CONTROL(Image5) VORREL_CONTROL(Image6)
-        VORREL_CONTROL(Image7) VORREL_CONTROL(Image8) VORREL_CONTROL(Image9) VORREL_CONTROL(Image10)
-            VORREL_CONTROL(Image11) VORREL_CONTROL(Edit1) VORREL_CONTROL(Edit2) VORREL_CONTROL(Panel1)
-                VORREL_CONTROL(RadioButton1) VORREL_CONTROL(RadioButton2) VORREL_CONTROL(CheckBox1)
-                    VORREL_CONTROL(JvGIFAnimator2)
-#undef VORREL_CONTROL
-                        if (wanted.startsWith("Label"))
-    {
-        const int n = wanted.mid(5).toInt();
-        return n <= 24 ? WordSlots[n - 1] : WrongSlots[n - 25];
-    }
-    return nullptr;
-}
-
 const QByteArray kEasy = "AAP\nNOOT\n";
 const QByteArray kHard = "OLIFANT\n";
 
@@ -127,7 +106,7 @@ private slots:
         GameFixture game(kEasy, kHard);
         TForm1* form = game.form();
         const Row& expected = kControls[row];
-        QWidget* widget = control(form, expected.name);
+        QWidget* widget = game.control(expected.name);
         QVERIFY(widget);
         QCOMPARE(QString(widget->metaObject()->className()).section("::", -1), QString(expected.className));
         QCOMPARE(widget->parentWidget(),

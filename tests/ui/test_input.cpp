@@ -41,10 +41,7 @@ private slots:
         game.start("Ans");
         game.recorder().clear();
         TForm1* form = game.form();
-        TImage* image = button == "Image2" ? form->Image2
-            : button == "Image1"           ? form->Image1
-            : button == "Image5"           ? form->Image5
-                                           : form->Image4;
+        TImage* image = game.image(button);
         QWindow* window = form->windowHandle();
         const QPoint centre = centreInWindow(image);
 
