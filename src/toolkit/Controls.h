@@ -1,9 +1,12 @@
 #pragma once
-// The controls of our component layer, on Qt widgets. Two kinds stack
-// differently within one parent: drawn controls (pictures, labels, the
-// animation) always lie below windowed ones (fields, panels, buttons, the
-// status bar); within each kind a later-created control lies above an earlier
-// one. Every handler a control calls runs under the application's guard.
+// The picture, label, edit, panel, radio button, check box and status bar
+// controls, on Qt widgets, with the stacking and reachability rules every
+// control follows. Two kinds stack differently within one parent: drawn
+// controls (pictures, labels, and the animation, which uses the same rule)
+// always lie below windowed ones; within each kind a later-created control
+// lies above an earlier one. The player's handlers (clicks, presses, keys,
+// text changes) run under the guard; a panel's visibility callback is the
+// window's own wiring and runs directly.
 
 #include "AnsiString.h"
 #include "Picture.h"

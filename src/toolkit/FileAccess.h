@@ -1,7 +1,8 @@
 #pragma once
-// Reading a file through the system calls, the same way for every toolkit
-// reader: an interrupted call is tried again, a folder is refused as if it
-// could not be opened, and a failure comes back as the system's error code,
+// Opening, reading and closing the files the game reads at run time (word
+// lists, picture files, sound files' headers) through the system calls: an
+// open or read that a signal interrupts is tried again, a folder is refused
+// and closed again, and a failure comes back as the system's error code,
 // which each reader turns into its own message. Internal to the toolkit.
 
 #include <cstddef>
