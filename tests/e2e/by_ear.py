@@ -12,13 +12,6 @@ from screenreader import ScreenReader, find_control, states
 def screen_reader_series(game, args):
     reader = ScreenReader(game)
 
-    def told(at, text):
-        """Waits for `text` to be told, and checks nothing else was told since `at`."""
-        after = reader.wait_for_speech("notification " + text, at)
-        notes = [said for said in reader.spoken()[at:after] if said.startswith("notification")]
-        check_equal(notes, ["notification " + text], "what was told")
-        return after
-
     def message(at, text):
         """Waits for a message to be spoken, with nothing told since `at`, and closes it."""
         after = reader.wait_for_speech(text, at)
@@ -30,25 +23,25 @@ def screen_reader_series(game, args):
     game.start_game()
     at = reader.wait_for_speech("Vorrel frame")
     start_without_sound(game)
-    at = told(at, board("open, open, open"))
+    at = reader.told_once(at, board("open, open, open"))
 
     # A loss: the word is told with the tenth wrong letter, before the message.
     wrong = "BCDEFGHIJK"
     for count, letter in enumerate(wrong, start=1):
         try_letter(game, letter.lower())
         word = "A, A, P" if count == len(wrong) else "open, open, open"
-        at = told(at, board(word, ", ".join(wrong[:count]), len(wrong) - count))
+        at = reader.told_once(at, board(word, ", ".join(wrong[:count]), len(wrong) - count))
     at = message(at, "Helaas Ans Je hebt verloren!")
     at = message(at, "Ben je klaar voor het volgende woord Ans?")
-    at = told(at, board("open, open, open"))
+    at = reader.told_once(at, board("open, open, open"))
 
     # A skip after one try: the word and the lost count, before the question.
     try_letter(game, "z")
-    at = told(at, board("open, open, open", "Z", 9))
+    at = reader.told_once(at, board("open, open, open", "Z", 9))
     game.key("ctrl+n")
-    at = told(at, board("A, A, P", "Z", 9) + " Verloren: 2 keer.")
+    at = reader.told_once(at, board("A, A, P", "Z", 9) + " Verloren: 2 keer.")
     at = message(at, "Ben je klaar voor het volgende woord Ans?")
-    at = told(at, board("open, open, open"))
+    at = reader.told_once(at, board("open, open, open"))
 
     # Play again speaks the score; the finished game is not offered under the panel.
     game.key("ctrl+r")
@@ -61,7 +54,7 @@ def screen_reader_series(game, args):
 
     # The next series brings the board back; quit speaks its score.
     start_series(game, "Bo", by="enter")
-    at = told(at, board("open, open, open"))
+    at = reader.told_once(at, board("open, open, open"))
     check("showing" in states(game, announcer), "the announcer shows the new board")
     game.key("ctrl+q")
     message(at, "Bo. Je hebt 0 keer gewonnen, en 0 keer verloren")

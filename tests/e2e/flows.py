@@ -254,29 +254,22 @@ def screen_reader(game, args):
     start and once after every try, then the win message."""
     reader = ScreenReader(game)
 
-    def told(at, board_text):
-        """Waits for the board to be told, and checks it was told once since `at`."""
-        after = reader.wait_for_speech("notification " + board_text, at)
-        notes = [said for said in reader.spoken()[at:after] if said.startswith("notification")]
-        check_equal(notes, ["notification " + board_text], "what was told")
-        return after
-
     game.start_game()
     at = reader.wait_for_speech("Vorrel frame")
     start_without_sound(game)
     check(not any("notification" in said for said in reader.spoken()[:at]), "nothing told before the start")
-    at = told(at, board("open, open, open"))
+    at = reader.told_once(at, board("open, open, open"))
     try_letter(game, "a")
-    at = told(at, board("A, A, open"))
+    at = reader.told_once(at, board("A, A, open"))
     try_letter(game, "z")
-    at = told(at, board("A, A, open", "Z", 9))
+    at = reader.told_once(at, board("A, A, open", "Z", 9))
     try_letter(game, "p")
-    at = told(at, board("A, A, P", "Z", 9))
+    at = reader.told_once(at, board("A, A, P", "Z", 9))
     at = reader.wait_for_speech("Ans! Je hebt gewonnen! Goedzo!", at)
     game.expect_message("Ans! Je hebt gewonnen! Goedzo!")
     at = reader.wait_for_speech("Ben je klaar voor het volgende woord Ans?", at)
     game.expect_message("Ben je klaar voor het volgende woord Ans?")
-    told(at, board("open, open, open"))
+    reader.told_once(at, board("open, open, open"))
     for said in reader.spoken():
         log("spoken: %s" % said)
 

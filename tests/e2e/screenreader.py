@@ -18,7 +18,7 @@ import threading
 import time
 import tty
 
-from common import Failure, check, log, wait_until
+from common import Failure, check, check_equal, log, wait_until
 
 _SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*)' ?\{")
 
@@ -73,6 +73,14 @@ class ScreenReader:
             return wait_until(found, "the screen reader to say %r" % text)
         except Failure as failure:
             raise Failure("%s; after %r it said: %r" % (failure, self.spoken()[:start], self.spoken()[start:]))
+
+    def told_once(self, at, text):
+        """Waits for the notification `text` and checks that it is the only
+        one told since `at`; returns the index after it."""
+        after = self.wait_for_speech("notification " + text, at)
+        notes = [said for said in self.spoken()[at:after] if said.startswith("notification")]
+        check_equal(notes, ["notification " + text], "what was told")
+        return after
 
 
 # --- Straight through the accessibility bus -------------------------------------
