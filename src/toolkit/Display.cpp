@@ -8,7 +8,10 @@ namespace toolkit {
 
 namespace {
 
-bool IsSet(const char* value) { return value != nullptr && *value != '\0'; }
+bool IsSet(const char* value)
+{
+    return value != nullptr && *value != '\0';
+}
 
 // The platform names in QT_QPA_PLATFORM, without their options.
 std::vector<std::string_view> PlatformNames(const char* platform)
@@ -27,7 +30,7 @@ std::vector<std::string_view> PlatformNames(const char* platform)
     return result;
 }
 
-}  // namespace
+} // namespace
 
 std::string MissingDisplay(const char* platform, const char* x11, const char* wayland)
 {
@@ -54,7 +57,7 @@ std::string MissingDisplay(const char* platform, const char* x11, const char* wa
         wanted += isX11 ? "DISPLAY" : "WAYLAND_DISPLAY";
     }
     return "geen beeldscherm gevonden (QT_QPA_PLATFORM=" + std::string(platform) + " vraagt om " + wanted
-           + ", dat niet is gezet)";
+        + ", dat niet is gezet)";
 }
 
 std::string MissingDisplay()
@@ -62,4 +65,4 @@ std::string MissingDisplay()
     return MissingDisplay(std::getenv("QT_QPA_PLATFORM"), std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"));
 }
 
-}  // namespace toolkit
+} // namespace toolkit

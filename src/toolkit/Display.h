@@ -17,4 +17,4 @@ std::string MissingDisplay(const char* platform, const char* x11, const char* wa
 /// The same for this process's environment.
 std::string MissingDisplay();
 
-}  // namespace toolkit
+} // namespace toolkit
