@@ -141,10 +141,10 @@ private:
     {
         if (worker_)
             return true;
-        if (given_up_) {
-            if (!given_up_->Ended())
+        if (givenUp_) {
+            if (!givenUp_->Ended())
                 return false;
-            given_up_.reset();
+            givenUp_.reset();
         }
         return !failedAt_ || now - *failedAt_ >= retryInterval_;
     }
@@ -169,7 +169,7 @@ private:
     {
         failedAt_ = Clock::now();
         worker_->Retire();
-        given_up_ = std::move(worker_);
+        givenUp_ = std::move(worker_);
     }
 
     /// A sound of the desktop's sound theme (freedesktop naming).
@@ -241,7 +241,7 @@ private:
 
     const Clock::duration retryInterval_;
     std::shared_ptr<canberra::Worker> worker_; // connected when set
-    std::shared_ptr<canberra::Worker> given_up_; // may still hang in a call
+    std::shared_ptr<canberra::Worker> givenUp_; // may still hang in a call
     std::optional<Clock::time_point> failedAt_;
     std::uint32_t lastId_ = 0;
 };

@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QTest>
 
-#include <iterator>
 #include <utility>
 
 #include <dirent.h>
@@ -179,14 +178,12 @@ QWidget* GameFixture::control(const QString& name) const
     for (const auto& [controlName, widget] : named)
         if (name == QLatin1String(controlName))
             return widget;
-    TLabel* const labels[] = {f->Label1,  f->Label2,  f->Label3,  f->Label4,  f->Label5,  f->Label6,  f->Label7,
-                              f->Label8,  f->Label9,  f->Label10, f->Label11, f->Label12, f->Label13, f->Label14,
-                              f->Label15, f->Label16, f->Label17, f->Label18, f->Label19, f->Label20, f->Label21,
-                              f->Label22, f->Label23, f->Label24, f->Label25, f->Label26, f->Label27, f->Label28,
-                              f->Label29, f->Label30, f->Label31, f->Label32, f->Label33, f->Label34};
+    // The letter slots and the wrong-letter slots, as the window's creation lists them.
     bool numbered = false;
     const int n = name.startsWith(QLatin1String("Label")) ? name.mid(5).toInt(&numbered) : 0;
-    return numbered && n >= 1 && n <= int(std::size(labels)) ? labels[n - 1] : nullptr;
+    if (!numbered || n < 1 || n > MaxWordLength + MaxWrongLetters)
+        return nullptr;
+    return n <= MaxWordLength ? WordSlots[n - 1] : WrongSlots[n - MaxWordLength - 1];
 }
 
 TImage* GameFixture::image(const QString& name) const
