@@ -16,7 +16,7 @@ import time
 
 from common import check, check_equal, log, wait_until
 from layout import QUIT_BUTTON
-from play import flow, try_letter
+from play import flow, timed_start, try_letter
 from stalled_server import RETRY_WAIT, seconds_of
 
 SKIPPED = 77  # CTest's SKIP_RETURN_CODE
@@ -76,13 +76,7 @@ def play_silently(game, hidden):
     held = {}
 
     # The start's sound plays before the start panel goes.
-    game.wait_for_focus("Naam")
-    game.type("Ans")
-    wait_until(lambda: game.field_text("Naam") == "Ans", "the name in the name field")
-    since = time.monotonic()
-    game.key("Return")
-    game.wait_for_status("Speler:", "Speler: Ans")
-    held["yaho.wav"] = time.monotonic() - since
+    held["yaho.wav"] = timed_start(game)
 
     # A win: the applause plays between the win message and the next word.
     # Before each sound the game is given the time after which it tries the
