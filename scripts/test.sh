@@ -19,12 +19,13 @@ jobs=$(nproc)
 "$root/scripts/install-deps.sh" build test
 source "$root/scripts/compiler-cache.sh"
 
-# Each step's time, printed at the end with the compiler cache's figures.
+# Each step's time, printed at the end (also after a failure) with the
+# compiler cache's figures.
 step_name=""
 step_started=$SECONDS
 times=()
 step() {
-  [ -z "$step_name" ] || times+=("$(printf '%-44s %5d s' "$step_name" $((SECONDS - step_started)))")
+  [ -z "$step_name" ] || times+=("$(printf '%-50s %5d s' "$step_name" $((SECONDS - step_started)))")
   step_name=$1
   step_started=$SECONDS
   [ -z "$step_name" ] || echo "== $step_name"
@@ -51,14 +52,20 @@ remove_game() {
   installed=false
 }
 cleanup() {
+  local status=$?
   for pid in "${background[@]}"; do
     kill -TERM -- "-$pid" 2>/dev/null || true
   done
   if $installed; then
     echo "== Removing the installed game"
-    remove_game || echo "scripts/test.sh: could not remove the installed game (vorrel, vorrel-data)" >&2
+    remove_game || { echo "scripts/test.sh: could not remove the installed game (vorrel, vorrel-data)" >&2; status=1; }
   fi
   [ -z "$apt_config" ] || rm -f "$apt_config"
+  [ -z "$step_name" ] || step "" # the last step, or the one that failed
+  echo "== $([ "$status" -eq 0 ] && echo Done || echo Failed) in $((SECONDS - started)) s"
+  printf '%s\n' "${times[@]}"
+  echo "compiler cache: $(($(cache_count hits) - hits_before)) hits, $(($(cache_count misses) - misses_before)) misses"
+  exit "$status"
 }
 trap cleanup EXIT
 
@@ -131,8 +138,3 @@ cmake -S "$root" -B "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DVORREL_SANITIZ
 cmake --build "$root/build-asan" -j"$jobs"
 step "Tests of the sanitizer build"
 ctest --test-dir "$root/build-asan" --output-on-failure -j"$jobs" -LE e2e
-step ""
-
-echo "== Done in $((SECONDS - started)) s"
-printf '%s\n' "${times[@]}"
-echo "compiler cache: $(($(cache_count hits) - hits_before)) hits, $(($(cache_count misses) - misses_before)) misses"
