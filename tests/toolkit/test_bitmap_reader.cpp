@@ -135,7 +135,7 @@ void TestBitmapReader::initTestCase()
 
 void TestBitmapReader::cleanup()
 {
-    TPicture::SetLoadObserver(nullptr);
+    toolkit::SetPictureLoadObserver({});
 }
 
 void TestBitmapReader::decodes_data()
@@ -552,7 +552,7 @@ void TestBitmapReader::refuses()
 void TestBitmapReader::readsTheFileAgainOnEveryLoad()
 {
     QStringList loads;
-    TPicture::SetLoadObserver([&](const toolkit::AnsiString& name) { loads.append(QString::fromStdString(name)); });
+    toolkit::SetPictureLoadObserver([&](const toolkit::AnsiString& name) { loads.append(QString::fromStdString(name)); });
     TPicture picture;
     int changes = 0;
     picture.OnChange = [&] {
