@@ -302,6 +302,23 @@ private slots:
         }
         QCOMPARE(ran, handlers);
     }
+
+    // A failing press handler cancels the capture: its release runs no click.
+    void failedPressRunsNoClick()
+    {
+        Recorder recorder;
+        QWidget parent;
+        parent.resize(100, 100);
+        TImage image(&parent, 0, 0, 50, 50);
+        int clicks = 0;
+        image.OnMouseDown = [](TObject*) { throw EFOpenError("Cannot open file"); };
+        image.OnClick = [&](TObject*) { ++clicks; };
+        parent.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&parent));
+        QTest::mouseClick(&image, Qt::LeftButton, {}, QPoint(10, 10));
+        QCOMPARE(clicks, 0);
+        QCOMPARE(recorder.errors(), QStringList{"Cannot open file."});
+    }
 };
 
 QTEST_MAIN(TestControls)
