@@ -2,6 +2,7 @@
 // events, the double click on the try button, and the two fields.
 
 #include "GameFixture.h"
+#include "Signs.h"
 
 #include <QTest>
 #include <QWindow>
@@ -24,10 +25,9 @@ private slots:
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("pressed");
         QTest::addColumn<QString>("released");
-        QTest::newRow("try") << "Image2" << "trybutton2.bmp" << "trybutton1.bmp";
-        QTest::newRow("new word") << "Image1" << "nieuwwoord2.bmp" << "nieuwwoord1.bmp";
-        QTest::newRow("play again") << "Image5" << "play2.bmp" << "play1.bmp";
-        QTest::newRow("quit") << "Image4" << "buttonquit2.bmp" << "buttonquit1.bmp";
+        for (const Sign& sign : kSigns)
+            if (!sign.onStartPanel)
+                QTest::newRow(sign.label) << sign.Control() << sign.Pressed() << sign.Released();
     }
     // clang-format on
 
