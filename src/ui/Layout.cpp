@@ -4,6 +4,7 @@
 
 #include "U_Vorrel.h"
 #include "artwork/Artwork.h"
+#include "toolkit/Colours.h"
 
 #include <QString>
 
@@ -48,9 +49,8 @@ TForm1::TForm1()
     toolkit::PrepareFonts({kWindowText, kLetterFieldText, kNameFieldText});
     setWindowTitle(QStringLiteral("Vorrel"));
     setFont(toolkit::MakeFont(kWindowText));
-    QPalette white = palette();
-    white.setColor(QPalette::Window, Qt::white);
-    setPalette(white);
+    // White by design, on every desktop: the text on it stays readable.
+    toolkit::FixSurfaceColour(this, Qt::white);
     SetBounds(24, 29, 1063, 608);
 
     QWidget* client = ClientSurface();
