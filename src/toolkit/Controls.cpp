@@ -11,6 +11,8 @@
 #include <QPointer>
 #include <QShortcut>
 #include <QSizeGrip>
+#include <QTextDocument>
+#include <QToolTip>
 
 namespace toolkit {
 namespace {
@@ -144,6 +146,30 @@ void TImage::SetShortcut(const char* keys)
     shortcut->setContext(Qt::WindowShortcut);
     shortcut->setAutoRepeat(false);
     connect(shortcut, &QShortcut::activated, this, &TImage::Press);
+    ShowKey(shortcut_.toString(QKeySequence::NativeText));
+}
+
+void TImage::ShowKey(const QString& key)
+{
+    keyShown_ = key;
+}
+
+bool TImage::event(QEvent* event)
+{
+    if (event->type() != QEvent::ToolTip)
+        return QWidget::event(event);
+    // Not through QWidget::toolTip: Qt would show it as rich text where it
+    // looks like markup, and assistive technology would read it as a
+    // description, telling the key a second time.
+    if (keyShown_.isEmpty() || !TakesInput(this)) {
+        QToolTip::hideText();
+        event->ignore();
+        return true;
+    }
+    const QString text = accessibleName() + QStringLiteral(" (") + keyShown_ + QLatin1Char(')');
+    const QString shown = Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text, Qt::WhiteSpaceNoWrap) : text;
+    QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), shown, this, rect());
+    return true;
 }
 
 void TImage::paintEvent(QPaintEvent*)

@@ -83,11 +83,20 @@ public:
     bool Press();
 
     /// A key combination of the window that presses this control, in Qt's
-    /// portable form ("Ctrl+Q"). Held down it is one press.
+    /// portable form ("Ctrl+Q"). Held down it is one press. The tool tip
+    /// names it.
     void SetShortcut(const char* keys);
     QKeySequence Shortcut() const { return shortcut_; }
 
+    /// Names a key that stands for a click on this control in its tool tip,
+    /// "<accessible name> (<key>)", shown as plain text when the control is
+    /// hovered, and only while it takes input (never over a covered or hidden
+    /// control). Assistive technology is not told it again: it reads the key
+    /// binding.
+    void ShowKey(const QString& key);
+
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -98,6 +107,7 @@ private:
     // A handler that fails while the button is held cancels the click.
     unsigned failuresAtPress_ = 0;
     QKeySequence shortcut_;
+    QString keyShown_;
 };
 
 /// A label that sizes itself to its one line of plain text, its top-left
