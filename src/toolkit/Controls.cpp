@@ -1,6 +1,7 @@
 #include "Controls.h"
 
 #include "Guard.h"
+#include "OneLine.h"
 
 #include <QFocusEvent>
 #include <QFontMetrics>
@@ -255,6 +256,7 @@ TEdit::TEdit(QWidget* parent, int left, int top, int width, int height, const TF
 {
     setGeometry(left, top, width, height);
     setFont(MakeFont(font));
+    KeepOnOneLine(this);
     connect(this, &QLineEdit::textChanged, this, [this] { fire(OnChange, this); });
     PlaceWindowedControl(this);
 }

@@ -130,7 +130,8 @@ private:
 };
 
 /// A single-line edit field. It selects all its text when it gets the focus
-/// other than by a left mouse press in it. Setting an equal text raises no change.
+/// other than by a left mouse press in it. Setting an equal text raises no
+/// change. Its text stays on one line (KeepOnOneLine), however it arrives.
 class TEdit : public QLineEdit {
     Q_OBJECT
 public:
