@@ -1,10 +1,10 @@
-// Fixed surface colours and the readable text colour on them.
+// Contrast between colours, and text kept readable on its parent's colour.
 
 #include "Colours.h"
 
-#include <QApplication>
 #include <QEvent>
 #include <QPalette>
+#include <QPointer>
 #include <QWidget>
 
 #include <cmath>
@@ -21,47 +21,62 @@ double relativeLuminance(const QColor& colour)
     return 0.2126 * linear(rgb.redF()) + 0.7152 * linear(rgb.greenF()) + 0.0722 * linear(rgb.blueF());
 }
 
-// Keeps a surface's colours when the desktop's palette changes: the
-// application's palette reaches a widget as ApplicationPaletteChange, a
-// parent's as PaletteChange.
-class SurfaceColour : public QObject {
+// Keeps a control's text colours readable on its parent's colour. It
+// watches the parent: a change there does not reach the control as an event
+// when the control holds every changed colour as its own.
+class ReadableText : public QObject {
 public:
-    SurfaceColour(QWidget* surface, const QColor& colour) : QObject(surface), surface_(surface), colour_(colour)
+    explicit ReadableText(QWidget* control) : QObject(control), control_(control)
     {
-        surface->installEventFilter(this);
+        control->installEventFilter(this);
+        watchParent();
         apply();
     }
 
-    bool eventFilter(QObject*, QEvent* event) override
+    bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange)
+        if (watched == control_ && event->type() == QEvent::ParentChange) {
+            watchParent();
             apply();
+        } else if (watched == parent_ && event->type() == QEvent::PaletteChange) {
+            apply();
+        }
         return false;
     }
 
 private:
-    // The colours the surface would have without its own.
-    QPalette desktopPalette() const
-    {
-        return surface_->isWindow() ? QApplication::palette(surface_) : surface_->parentWidget()->palette();
-    }
-
     void apply()
     {
-        const QPalette desktop = desktopPalette();
-        QPalette palette = surface_->palette();
-        palette.setColor(QPalette::Window, colour_);
-        for (const auto group : {QPalette::Active, QPalette::Inactive})
-            palette.setColor(group, QPalette::WindowText,
-                             ReadableOn(colour_, desktop.color(group, QPalette::WindowText)));
-        // Setting the palette sends PaletteChange again, which then finds
-        // nothing to change.
-        if (palette != surface_->palette())
-            surface_->setPalette(palette);
+        const QWidget* parent = control_->parentWidget();
+        if (!parent)
+            return;
+        // What the control would take from its parent, and what it is drawn on.
+        const QPalette inherited = parent->palette();
+        const QColor background = inherited.color(QPalette::Window);
+        QPalette palette = control_->palette();
+        for (const auto group : {QPalette::Active, QPalette::Inactive}) {
+            for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+                palette.setColor(group, role, ReadableOn(background, inherited.color(group, role)));
+            const bool boxReadable = palette.color(group, QPalette::Text) == inherited.color(group, QPalette::Text);
+            palette.setColor(group, QPalette::Base, boxReadable ? inherited.color(group, QPalette::Base) : background);
+        }
+        // Set also when equal: the colours must be the control's own, or the
+        // parent's next ones would reach it past this rule. Qt ignores a
+        // palette equal to the control's in colours and in what is its own.
+        control_->setPalette(palette);
     }
 
-    QWidget* surface_;
-    QColor colour_;
+    void watchParent()
+    {
+        if (parent_)
+            parent_->removeEventFilter(this);
+        parent_ = control_->parentWidget();
+        if (parent_)
+            parent_->installEventFilter(this);
+    }
+
+    QWidget* control_;
+    QPointer<QWidget> parent_;
 };
 
 } // namespace
@@ -82,9 +97,9 @@ QColor ReadableOn(const QColor& background, const QColor& text)
     return ContrastRatio(background, black) >= ContrastRatio(background, white) ? black : white;
 }
 
-void FixSurfaceColour(QWidget* surface, const QColor& colour)
+void KeepTextReadable(QWidget* control)
 {
-    new SurfaceColour(surface, colour);
+    new ReadableText(control);
 }
 
 } // namespace toolkit

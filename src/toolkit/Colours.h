@@ -1,7 +1,8 @@
 #pragma once
-// Surfaces whose colour the program fixes, and text that stays readable on
-// them whatever the desktop's palette: a dark desktop's light text colour on
-// a fixed white surface would be white on white.
+// Text that stays readable on the colour it is drawn on, whatever the
+// desktop's palette: a control drawn on a colour the program fixes (the white
+// of the window) would otherwise take a dark desktop's light text colour, and
+// be white on white.
 
 #include <QColor>
 
@@ -22,14 +23,16 @@ constexpr double kReadableContrast = 7.0;
 /// otherwise black or white, whichever contrasts more.
 QColor ReadableOn(const QColor& background, const QColor& text);
 
-/// Gives `surface` the background colour `colour` whatever the desktop's
-/// palette, and the text drawn on it (by the surface and by the controls in
-/// it that take their colours from it) the desktop's text colour where that
-/// is readable on `colour`, else black or white: also when the desktop's
-/// palette changes while the program runs. On a light desktop nothing but the
-/// background changes. What has a background of its own (edit fields, status
-/// bars, buttons) keeps the desktop's colours, and so does disabled text,
-/// which is meant to be faint.
-void FixSurfaceColour(QWidget* surface, const QColor& colour);
+/// Keeps the text that `control` draws on its parent's colour (a label's
+/// text, a radio button's or check box's caption) readable on that colour:
+/// each text colour the control would take from its parent (window text,
+/// text and button text, which styles draw captions in) where it is
+/// readable there, else black or white. Where the text colour is replaced,
+/// the field of the control's box (a radio button's circle, a check box's
+/// square) takes the parent's colour too, so that the mark drawn in it stays
+/// readable. Followed when the desktop's palette changes while the program
+/// runs; where the desktop's colours are readable, nothing changes.
+/// Disabled text keeps the desktop's colour: it is meant to be faint.
+void KeepTextReadable(QWidget* control);
 
 } // namespace toolkit

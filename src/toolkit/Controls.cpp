@@ -1,5 +1,6 @@
 #include "Controls.h"
 
+#include "Colours.h"
 #include "Guard.h"
 #include "OneLine.h"
 
@@ -223,6 +224,7 @@ TLabel::TLabel(QWidget* parent, int left, int top, const AnsiString& caption, co
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
     setFont(MakeFont(font));
     useParentColour(this);
+    KeepTextReadable(this);
     move(left, top);
     SetCaption(caption);
     PlaceDrawnControl(this);
@@ -342,6 +344,7 @@ TRadioButton::TRadioButton(QWidget* parent, int left, int top, int width, int he
 {
     setGeometry(left, top, width, height);
     setFont(MakeFont(font));
+    KeepTextReadable(this);
     PlaceWindowedControl(this);
 }
 
@@ -351,6 +354,7 @@ TCheckBox::TCheckBox(QWidget* parent, int left, int top, int width, int height, 
 {
     setGeometry(left, top, width, height);
     setFont(MakeFont(font));
+    KeepTextReadable(this);
     PlaceWindowedControl(this);
 }
 

@@ -4,7 +4,6 @@
 
 #include "U_Vorrel.h"
 #include "artwork/Artwork.h"
-#include "toolkit/Colours.h"
 
 #include <QString>
 
@@ -49,8 +48,9 @@ TForm1::TForm1()
     toolkit::PrepareFonts({kWindowText, kLetterFieldText, kNameFieldText});
     setWindowTitle(QStringLiteral("Vorrel"));
     setFont(toolkit::MakeFont(kWindowText));
-    // White by design, on every desktop: the text on it stays readable.
-    toolkit::FixSurfaceColour(this, Qt::white);
+    QPalette white = palette();
+    white.setColor(QPalette::Window, Qt::white);
+    setPalette(white);
     SetBounds(24, 29, 1063, 608);
 
     QWidget* client = ClientSurface();

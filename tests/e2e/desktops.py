@@ -79,22 +79,19 @@ def ink_rows(rows):
 # --- A dark colour scheme ----------------------------------------------------------------
 
 
-@flow
-def dark_desktop(game, args):
-    """A game under qt6ct's dark scheme: the captions, letters and wrong
-    letters on the white play area are dark on white, read back from the
-    screen, while the status bar keeps the dark scheme."""
-    folder = os.path.join(game.env["XDG_CONFIG_HOME"], "qt6ct")
-    os.makedirs(folder)
-    with open(os.path.join(folder, "qt6ct.conf"), "w", encoding="utf-8") as file:
-        file.write(QT6CT_DARKER)
-    game.start_game(QT_QPA_PLATFORMTHEME="qt6ct")
+def readable_on_dark(game, package, **env):
+    """Starts the game under a dark desktop that `package` provides, with
+    `env`: the captions, letters and wrong letters on the white play area
+    are dark on white, read back from the screen, while the status bar keeps
+    the desktop's dark colours."""
+    game.start_game(**env)
     game.wait_for_focus("Naam")
 
     # The desktop's dark colours are there: the status bar is dark, its text light.
     dark, light = darkest_and_lightest(pixels(game, STATUS_PANEL))
     log("status bar: darkest %r, lightest %r, contrast %.2f" % (dark, light, contrast(dark, light)))
-    check(contrast(dark, (255, 255, 255)) >= 4.5, "the status bar follows the dark scheme: %r" % (dark,))
+    check(contrast(dark, (255, 255, 255)) >= 4.5,
+          "the status bar follows the dark desktop: %r (scripts/install-deps.sh installs %s)" % (dark, package))
     check(contrast(dark, light) >= 4.5, "the status bar's text is readable: %.2f" % contrast(dark, light))
 
     for area in LEVEL_CAPTIONS + [SOUND_CAPTION]:
@@ -122,6 +119,23 @@ def dark_desktop(game, args):
         ratio = contrast(*darkest_and_lightest(rows))
         log("%s: contrast %.2f" % (name, ratio))
         check(ratio >= 7, "%s reads at 7:1 at least: %.2f" % (name, ratio))
+
+
+@flow
+def dark_desktop(game, args):
+    """A KDE-like dark colour scheme: qt6ct's "darker", white text."""
+    folder = os.path.join(game.env["XDG_CONFIG_HOME"], "qt6ct")
+    os.makedirs(folder)
+    with open(os.path.join(folder, "qt6ct.conf"), "w", encoding="utf-8") as file:
+        file.write(QT6CT_DARKER)
+    readable_on_dark(game, "qt6ct", QT_QPA_PLATFORMTHEME="qt6ct")
+
+
+@flow
+def adwaita_dark_desktop(game, args):
+    """GNOME's dark style for Qt programs, Adwaita-Dark, which draws the
+    captions of radio buttons and check boxes in the text colour of fields."""
+    readable_on_dark(game, "adwaita-qt6", QT_STYLE_OVERRIDE="Adwaita-Dark")
 
 
 # --- Small screens ---------------------------------------------------------------------------

@@ -1,5 +1,5 @@
 // Contrast between colours, the readable text colour on a fixed background,
-// and a surface inside another whose colours it takes its text colour from.
+// and controls keeping their text readable on their parent's colour.
 
 #include "toolkit/Colours.h"
 #include "toolkit/Controls.h"
@@ -58,23 +58,34 @@ private slots:
         QCOMPARE(ReadableOn(background, text), shown);
     }
 
-    // A surface inside a window takes the text colour from its parent: here
-    // a dark blue, readable on white, where the application's is black.
-    void surfaceInsideAnother()
+    // A label and a radio button on a white parent under a dark palette:
+    // their text turns black and the radio button's circle white; once the
+    // parent's text is readable on white (dark blue), they take it, and the
+    // circle the parent's field colour again.
+    void readableOnParent()
     {
         QWidget window;
-        QPalette blue = window.palette();
-        blue.setColor(QPalette::WindowText, "#1a237e");
-        window.setPalette(blue);
-        auto* surface = new QWidget(&window);
-        FixSurfaceColour(surface, Qt::white);
-        auto* label = new TLabel(surface, 0, 0, "_", TFont{QStringLiteral("Liberation Sans"), 13, false});
-        QCOMPARE(label->palette().color(QPalette::Window), QColor(Qt::white));
+        QPalette palette = window.palette();
+        palette.setColor(QPalette::Window, Qt::white);
+        for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+            palette.setColor(role, "#eeeeec");
+        palette.setColor(QPalette::Base, "#2d2d2d");
+        window.setPalette(palette);
+        const TFont font{QStringLiteral("Liberation Sans"), 13, false};
+        auto* label = new TLabel(&window, 0, 0, "_", font);
+        auto* radio = new TRadioButton(&window, 0, 40, 100, 20, "Makkelijk", font);
+        for (QWidget* control : {static_cast<QWidget*>(label), static_cast<QWidget*>(radio)})
+            for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+                QCOMPARE(control->palette().color(QPalette::Inactive, role), QColor(Qt::black));
+        QCOMPARE(radio->palette().color(QPalette::Base), QColor(Qt::white));
+
+        for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+            palette.setColor(role, "#1a237e");
+        palette.setColor(QPalette::Base, "#f8f8f8");
+        window.setPalette(palette);
         QCOMPARE(label->palette().color(QPalette::WindowText), QColor("#1a237e"));
-        // Its parent's text turning white turns it black.
-        blue.setColor(QPalette::WindowText, Qt::white);
-        window.setPalette(blue);
-        QCOMPARE(label->palette().color(QPalette::WindowText), QColor(Qt::black));
+        QCOMPARE(radio->palette().color(QPalette::Text), QColor("#1a237e"));
+        QCOMPARE(radio->palette().color(QPalette::Base), QColor("#f8f8f8"));
     }
 };
 

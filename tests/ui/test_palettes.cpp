@@ -1,9 +1,10 @@
 // The window under the desktop's palette: the text on its white surfaces
-// (the 34 labels, the level choice's and the sound box's captions) stays
-// readable on white under light, dark and high-contrast palettes, also when
-// the palette changes while the game runs; what has a background of its own
-// (the fields, the status bar) follows the desktop; a light desktop's colours
-// are exactly those the window always had.
+// (the 34 labels, the level choice's and the sound box's captions, in every
+// text colour a style may draw them in) stays readable on white under light,
+// dark and high-contrast palettes, also when the palette changes while the
+// game runs; what has a background of its own (the fields, the status bar)
+// follows the desktop; a light desktop's colours are exactly those the
+// window always had.
 
 #include "GameFixture.h"
 #include "toolkit/Colours.h"
@@ -46,7 +47,7 @@ QPalette namedPalette(const QString& name)
     // Light desktops whose text is not black: kept where readable on white
     // (dark blue, 14:1), black where not (this grey is 5.7:1).
     if (name == "dark blue text")
-        return desktopPalette({"#f0f0f0", "#1a237e", "#ffffff", "#e0e0e0"});
+        return desktopPalette({"#f0f0f0", "#1a237e", "#f8f8f8", "#e0e0e0"});
     if (name == "grey text")
         return desktopPalette({"#f0f0f0", "#666666", "#ffffff", "#e0e0e0"});
     // The light palette with only the text colour that the window keeps
@@ -72,24 +73,33 @@ QList<QWidget*> textOnWhite(const TForm1* form)
 }
 
 // The text colour the window must use on white under `desktop`.
-QColor expectedText(const QPalette& desktop, QPalette::ColorGroup group)
+QColor expectedText(const QPalette& desktop, QPalette::ColorGroup group, QPalette::ColorRole role)
 {
-    const QColor text = desktop.color(group, QPalette::WindowText);
+    const QColor text = desktop.color(group, role);
     return ContrastRatio(text, Qt::white) >= 7.0 ? text : QColor(Qt::black);
 }
 
-// Every text colour and every drawn text pixel on white is readable, and
-// the fields and the status bar keep the desktop's colours.
+// Every text colour and every drawn text pixel on white is readable, so is
+// the mark in a radio button's or check box's box, and the fields and the
+// status bar keep the desktop's colours.
 void checkColours(TForm1* form, const QPalette& desktop)
 {
     for (QWidget* widget : textOnWhite(form)) {
+        const QPalette palette = widget->palette();
         for (const auto group : {QPalette::Active, QPalette::Inactive}) {
-            const QColor text = widget->palette().color(group, QPalette::WindowText);
-            QVERIFY2(ContrastRatio(text, Qt::white) >= 7.0, qPrintable(widget->objectName() + text.name()));
-            QCOMPARE(text, expectedText(desktop, group));
+            // Styles draw captions in any of these.
+            for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+                const QColor text = palette.color(group, role);
+                QVERIFY2(ContrastRatio(text, Qt::white) >= 7.0, qPrintable(text.name()));
+                QCOMPARE(text, expectedText(desktop, group, role));
+            }
+            QVERIFY(ContrastRatio(palette.color(group, QPalette::Text), palette.color(group, QPalette::Base)) >= 7.0);
         }
-        QCOMPARE(widget->palette().color(QPalette::Window), QColor(Qt::white));
+        QCOMPARE(palette.color(QPalette::Window), QColor(Qt::white));
     }
+    // A box keeps the desktop's colours where its mark is readable anyway.
+    if (ContrastRatio(desktop.color(QPalette::Text), Qt::white) >= 7.0)
+        QCOMPARE(form->CheckBox1->palette().color(QPalette::Base), desktop.color(QPalette::Base));
     for (TEdit* field : {form->Edit1, form->Edit2}) {
         QCOMPARE(field->palette().color(QPalette::Text), desktop.color(QPalette::Text));
         QCOMPARE(field->palette().color(QPalette::Base), desktop.color(QPalette::Base));
