@@ -160,9 +160,8 @@ bool TImage::event(QEvent* event)
 {
     if (event->type() != QEvent::ToolTip)
         return QWidget::event(event);
-    // Not through QWidget::toolTip: Qt would show it as rich text where it
-    // looks like markup, and assistive technology would read it as a
-    // description, telling the key a second time.
+    // Not QWidget::toolTip: Qt shows that as rich text where it looks like
+    // markup, and assistive technology would tell the key a second time.
     if (keyShown_.isEmpty() || !TakesInput(this)) {
         QToolTip::hideText();
         event->ignore();

@@ -111,9 +111,10 @@ private:
 };
 
 /// A label that sizes itself to its one line of plain text, its top-left
-/// corner fixed, drawn opaque on its parent's colour. A label not on screen
-/// takes its size when it is shown, so a window of hidden labels starts
-/// without measuring their text.
+/// corner fixed, drawn opaque on its parent's colour in a text colour
+/// readable on it (KeepTextReadable). A label not on screen takes its size
+/// when it is shown, so a window of hidden labels starts without measuring
+/// their text.
 class TLabel : public QLabel {
     Q_OBJECT
 public:
@@ -168,7 +169,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 };
 
-/// Radio buttons with the same parent form one group.
+/// Radio buttons with the same parent form one group. A radio button's or
+/// check box's caption is drawn on its parent's colour, readable on it
+/// (KeepTextReadable).
 class TRadioButton : public QRadioButton {
     Q_OBJECT
 public:
