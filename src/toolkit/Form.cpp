@@ -84,7 +84,8 @@ QRect TForm::openingArea() const
 
 void TForm::PlaceInside(const QRect& available)
 {
-    if (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen) || available.isEmpty())
+    const auto fixedState = Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen;
+    if (!designedClient_.isValid() || (windowState() & fixedState) || available.isEmpty())
         return;
     frameUsed_ = frame();
     const QRect placed = FitInside(QRect(designedPlace_, designedClient_.grownBy(frameUsed_)), available);

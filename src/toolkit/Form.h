@@ -46,7 +46,8 @@ public:
     /// and again once the window manager's frame is known (under X11 only
     /// after it has framed the window); until then it assumes a frame of 8
     /// pixels at the sides and the bottom and 28 at the top. A maximised,
-    /// minimised or full-screen window stays as it is.
+    /// minimised or full-screen window stays as it is, and so does a window
+    /// without designed bounds.
     void PlaceInside(const QRect& available);
 
     void setVisible(bool visible) override;
