@@ -8,8 +8,11 @@
 #include "toolkit/Exceptions.h"
 
 #include <QAccessible>
+#include <QHelpEvent>
 #include <QScrollArea>
 #include <QTest>
+#include <QTextDocumentFragment>
+#include <QToolTip>
 #include <QWindow>
 
 using namespace toolkit;
@@ -155,6 +158,40 @@ private slots:
         QAccessibleInterface* face = QAccessible::queryAccessibleInterface(image);
         QCOMPARE(face->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()), reachable);
         QCOMPARE(face->state().invisible, !reachable);
+    }
+
+    // A key's tool tip names the control and the key as plain text, also
+    // where the name looks like markup; a hidden control shows none.
+    void toolTipIsPlainText()
+    {
+        QWidget window;
+        window.resize(100, 100);
+        auto* image = new TImage(&window, 10, 10, 50, 50);
+        image->setAccessibleName(QStringLiteral("<b>Vet</b> &amp; zo"));
+        image->OnClick = [](TObject*) {};
+        image->SetShortcut("Ctrl+B");
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        const auto ask = [&] {
+            QToolTip::hideText();
+            if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); }))
+                return QStringLiteral("(the last tip does not go)");
+            QHelpEvent event(QEvent::ToolTip, QPoint(5, 5), image->mapToGlobal(QPoint(5, 5)));
+            QCoreApplication::sendEvent(image, &event);
+            // What the tip label shows, as the player reads it.
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+                auto* tip = qobject_cast<QLabel*>(top);
+                if (!tip || tip->objectName() != QLatin1String("qtooltip_label") || !tip->isVisible())
+                    continue;
+                const bool rich = tip->textFormat() == Qt::RichText
+                    || (tip->textFormat() == Qt::AutoText && Qt::mightBeRichText(tip->text()));
+                return rich ? QTextDocumentFragment::fromHtml(tip->text()).toPlainText() : tip->text();
+            }
+            return QString();
+        };
+        QCOMPARE(ask(), QStringLiteral("<b>Vet</b> &amp; zo (Ctrl+B)"));
+        image->hide();
+        QCOMPARE(ask(), QString());
     }
 
     void labelSizesToPlainText()
