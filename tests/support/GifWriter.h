@@ -2,6 +2,7 @@
 // Writes small test animations with giflib: frames of palette indices over a
 // fixed palette, each with its own delay, disposal and transparent index.
 
+#include <QFile>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -20,8 +21,30 @@ struct Frame {
     int transparent = 255; // the index that draws nothing
 };
 
+// Cuts the global colour table of a GIF written with 256 colours down to its
+// first `colourCount` entries (the encoder would also cut the pixels' codes).
+inline void ShrinkColourTable(const QString& path, int colourCount)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QByteArray bytes = file.readAll();
+    constexpr int kTableStart = 13; // after the header and the logical screen descriptor
+    int sizeBits = 0;
+    while ((2 << sizeBits) < colourCount)
+        ++sizeBits;
+    QCOMPARE(2 << sizeBits, colourCount);
+    bytes[10] = char((quint8(bytes[10]) & ~0x07) | sizeBits);
+    bytes.remove(kTableStart + 3 * colourCount, 3 * (256 - colourCount));
+    QVERIFY(file.resize(0));
+    QVERIFY(file.seek(0));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
 // Colours of the test animations: 0 white, 1 red, 2 blue, 255 transparent.
-inline void WriteGif(const QString& path, QSize screen, const std::vector<Frame>& frames)
+// With `colourCount` (a power of two) the global colour table holds only that
+// many entries, while the frames' pixels keep their 8-bit codes: indices past
+// the table, which a decoder must draw as nothing.
+inline void WriteGif(const QString& path, QSize screen, const std::vector<Frame>& frames, int colourCount = 256)
 {
     int error = 0;
     GifFileType* gif = EGifOpenFileName(path.toLocal8Bit().constData(), false, &error);
@@ -50,6 +73,8 @@ inline void WriteGif(const QString& path, QSize screen, const std::vector<Frame>
             QCOMPARE(EGifPutLine(gif, pixels.data() + y * r.width(), r.width()), GIF_OK);
     }
     QCOMPARE(EGifCloseFile(gif, &error), GIF_OK);
+    if (colourCount < 256)
+        ShrinkColourTable(path, colourCount);
 }
 
 inline Frame Filled(QRect rect, GifPixelType index, int delay)

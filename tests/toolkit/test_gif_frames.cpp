@@ -1,6 +1,7 @@
 // The GIF decoder without a widget: each step composes one frame by its
-// disposal and transparency, reports the rectangle it changed and the frame's
-// delay, and after the last frame starts again from a transparent canvas.
+// disposal and transparency, on a canvas of colour indices or of colours,
+// reports the rectangle it changed and the frame's delay, and after the last
+// frame starts again from a transparent canvas.
 
 #include "GifWriter.h"
 #include "toolkit/GifFrames.h"
@@ -38,6 +39,62 @@ QByteArray RedThenBlue(int disposal)
 QRgb At(const GifFrames& frames, QPoint p)
 {
     return frames.canvas().convertToFormat(QImage::Format_ARGB32).pixel(p);
+}
+
+// A 6 x 6 animation of two frames: the first with the given transparent
+// index (-1: none, which makes the canvas one of colours) and disposal,
+// filled with `index` inside `rect`; the second as given.
+QByteArray TwoFrames(QRect rect, GifPixelType index, int transparent, int disposal, const Frame& second,
+                     int colourCount = 256)
+{
+    Frame first = Filled(rect, index, 2);
+    first.transparent = transparent;
+    first.disposal = disposal;
+    QTemporaryDir dir;
+    const QString path = dir.filePath("test.gif");
+    WriteGif(path, {6, 6}, {first, second}, colourCount);
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// White inside (1, 1, 4, 4) with its diagonal in the transparent index 1 (red).
+Frame WhiteWithTransparentDiagonal()
+{
+    Frame frame = Filled({1, 1, 4, 4}, 0, 2);
+    frame.transparent = 1;
+    for (int i = 0; i < 4; ++i)
+        frame.pixels[static_cast<std::size_t>(i * 4 + i)] = 1;
+    return frame;
+}
+
+// Blue over the screen with its top row in index 5, past a table of four.
+Frame BlueBelowIndicesPastTheTable()
+{
+    Frame frame = Filled({0, 0, 6, 6}, 2, 2);
+    for (int x = 0; x < 6; ++x)
+        frame.pixels[static_cast<std::size_t>(x)] = 5;
+    return frame;
+}
+
+// The canvas as rows of letters: r red, b blue, w white, . nothing drawn,
+// ? any other colour.
+QStringList Letters(const GifFrames& frames)
+{
+    const QImage canvas = frames.canvas().convertToFormat(QImage::Format_ARGB32);
+    QStringList rows;
+    for (int y = 0; y < canvas.height(); ++y) {
+        QString row;
+        for (int x = 0; x < canvas.width(); ++x) {
+            const QRgb pixel = canvas.pixel(x, y);
+            row += pixel == kRed      ? 'r'
+                : pixel == kBlue      ? 'b'
+                : pixel == 0xffffffff ? 'w'
+                : pixel == kNothing   ? '.'
+                                      : '?';
+        }
+        rows << row;
+    }
+    return rows;
 }
 
 } // namespace
@@ -84,6 +141,53 @@ private slots:
         first.next();
         QCOMPARE(frames.canvas().convertToFormat(QImage::Format_ARGB32),
                  first.canvas().convertToFormat(QImage::Format_ARGB32));
+    }
+
+    // The picture after two frames, on either kind of canvas: one of colour
+    // indices (every frame from the global table with one transparent index)
+    // or one of colours (here: a first frame without a transparent index).
+    // clang-format off
+    void composesOnEitherCanvas_data()
+    {
+        QTest::addColumn<QByteArray>("gif");
+        QTest::addColumn<QStringList>("picture");
+        QTest::newRow("transparent pixels over colours")
+            << TwoFrames({0, 0, 6, 6}, 2, -1, DISPOSE_DO_NOT, WhiteWithTransparentDiagonal())
+            << QStringList{"bbbbbb",
+                           "bbwwwb",
+                           "bwbwwb",
+                           "bwwbwb",
+                           "bwwwbb",
+                           "bbbbbb"};
+        for (const int transparent : {255, -1}) {
+            const QByteArray canvas = transparent < 0 ? "colours" : "indices";
+            QTest::addRow("background restored to its last row and column, %s", canvas.constData())
+                << TwoFrames({1, 1, 4, 4}, 1, transparent, DISPOSE_BACKGROUND, Filled({0, 0, 1, 1}, 2, 2))
+                << QStringList{"b.....",
+                               "......",
+                               "......",
+                               "......",
+                               "......",
+                               "......"};
+            QTest::addRow("indices past the colour table draw nothing, %s", canvas.constData())
+                << TwoFrames({0, 0, 6, 6}, 1, transparent, DISPOSE_DO_NOT, BlueBelowIndicesPastTheTable(), 4)
+                << QStringList{"rrrrrr",
+                               "bbbbbb",
+                               "bbbbbb",
+                               "bbbbbb",
+                               "bbbbbb",
+                               "bbbbbb"};
+        }
+    }
+    // clang-format on
+    void composesOnEitherCanvas()
+    {
+        QFETCH(QByteArray, gif);
+        QFETCH(QStringList, picture);
+        GifFrames frames(gif);
+        QVERIFY(frames.next());
+        QVERIFY(frames.next());
+        QCOMPARE(Letters(frames), picture);
     }
 
     void bytesThatAreNoGifGiveNothing()
