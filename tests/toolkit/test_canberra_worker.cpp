@@ -47,6 +47,9 @@ private slots:
     void postedCallRunsAtOnce()
     {
         const auto worker = Worker::Start();
+        // Once a call has been answered the worker waits for the next one.
+        QCOMPARE(worker->Run([](ca_context*&) { return CA_SUCCESS; }, Clock::now() + kNoAnswer),
+                 std::optional<int>(CA_SUCCESS));
         std::promise<void> ran;
         worker->Post([&ran](ca_context*&) {
             ran.set_value();

@@ -167,13 +167,13 @@ private slots:
         parent.show();
         QVERIFY(QTest::qWaitForWindowExposed(&parent));
         QTRY_COMPARE(animator.CurrentFrame(), 1);
-        QTRY_VERIFY(log.painted.contains(QRect(4, 4, 4, 4)));
+        QTRY_VERIFY((QRegion(4, 4, 4, 4) - log.painted).isEmpty());
 
         log.painted = QRegion();
         QCOMPARE(NextFrameShown(animator), 0);
         QTRY_VERIFY_WITH_TIMEOUT(!log.painted.isEmpty(), 300);
         QCOMPARE(animator.CurrentFrame(), 0);
-        QVERIFY2(log.painted.contains(animator.rect()), "only frame 0's rectangle was painted");
+        QVERIFY2((QRegion(animator.rect()) - log.painted).isEmpty(), "only frame 0's rectangle was painted");
         QCOMPARE(Shown(parent, animator).pixel(5, 5), qRgb(0, 255, 0));
     }
 

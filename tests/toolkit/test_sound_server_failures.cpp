@@ -40,7 +40,8 @@ constexpr qint64 kUnknownBoundMs = 5000;
 constexpr double kLongThemeSoundSeconds = 8.0;
 // Slack for a shared, busy machine.
 constexpr qint64 kSlackMs = 1500;
-// A bound is a bound: the player never gives up on a sound before it.
+// A bound is a bound: the player never gives up on a sound before it (give
+// or take the timers' granularity).
 constexpr qint64 kEarlyMs = 100;
 constexpr std::chrono::milliseconds kShortRetry{100};
 // Long enough that a play right after a failure comes well inside it.
@@ -220,11 +221,15 @@ private slots:
     {
         PrivateServer server(kScript, Dir(QStringLiteral("comes later")));
         EnvironmentOverride address("PULSE_SERVER", server.Address());
+        const int idleThreads = ThreadCount();
         const auto player = toolkit::CreateCanberraSoundPlayer(kInterval);
         const CanberraUse before = CountCanberraUse();
 
         QVERIFY(MillisecondsToPlay(*player, "sound.wav") < kSoundMs);
         QCOMPARE(CountCanberraUse().contextsMade, before.contextsMade + 1);
+        // Its connection's thread has ended too: nothing hangs that could
+        // hold the next try back.
+        QTRY_VERIFY(ThreadCount() <= idleThreads);
         QVERIFY(MillisecondsToPlay(*player, "sound.wav") < kSoundMs);
         QCOMPARE(CountCanberraUse().contextsMade, before.contextsMade + 1);
 
@@ -244,6 +249,7 @@ private slots:
         PrivateServer server(kScript, Dir(QStringLiteral("restarted")));
         QVERIFY(server.Start());
         EnvironmentOverride address("PULSE_SERVER", server.Address());
+        const int idleThreads = ThreadCount();
         const auto player = toolkit::CreateCanberraSoundPlayer(kInterval);
         const CanberraUse before = CountCanberraUse();
         QVERIFY(MillisecondsToPlay(*player, "sound.wav") >= kSoundMs);
@@ -253,6 +259,7 @@ private slots:
         qint64 ms = MillisecondsToPlay(*player, "sound.wav");
         QVERIFY2(ms < kSoundMs, qPrintable(QStringLiteral("took %1 ms").arg(ms)));
         QTRY_COMPARE(CountCanberraUse().contextsLive, before.contextsLive);
+        QTRY_VERIFY(ThreadCount() <= idleThreads);
         QVERIFY(MillisecondsToPlay(*player, "sound.wav") < kSoundMs);
         QCOMPARE(CountCanberraUse().contextsMade, before.contextsMade + 1);
 
