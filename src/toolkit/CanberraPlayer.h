@@ -18,4 +18,15 @@ std::unique_ptr<SoundPlayer> CreateSystemSoundPlayer();
 /// again. Tests give a short interval.
 std::unique_ptr<SoundPlayer> CreateCanberraSoundPlayer(std::chrono::milliseconds retryInterval);
 
+/// What the players hold of libcanberra, for tests: the contexts made in all
+/// (one for every connection tried), and the contexts and property lists not
+/// yet released. A context lives as long as its connection, also one that
+/// was let go of while a call on it hangs.
+struct CanberraUse {
+    int contextsMade = 0;
+    int contextsLive = 0;
+    int proplistsLive = 0;
+};
+CanberraUse CountCanberraUse();
+
 } // namespace toolkit

@@ -15,6 +15,8 @@
 #include <QToolTip>
 #include <QWindow>
 
+#include <stdexcept>
+
 using namespace toolkit;
 
 namespace {
@@ -158,6 +160,7 @@ private slots:
         QAccessibleInterface* face = QAccessible::queryAccessibleInterface(image);
         QCOMPARE(face->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()), reachable);
         QCOMPARE(face->state().invisible, !reachable);
+        QCOMPARE(face->state().offscreen, !reachable);
     }
 
     // A key's tool tip names the control and the key as plain text, also
@@ -341,20 +344,72 @@ private slots:
     }
 
     // A failing press handler cancels the capture: its release runs no click.
+    // So does one that ends silently (EAbort) or with an exception that is
+    // not the toolkit's own.
+    // clang-format off
+    void failedPressRunsNoClick_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QStringList>("errors");
+        QTest::newRow("file that cannot be opened") << "open" << QStringList{"Cannot open file."};
+        QTest::newRow("aborted") << "abort" << QStringList{};
+        QTest::newRow("standard exception") << "range" << QStringList{"Index buiten bereik."};
+    }
+    // clang-format on
     void failedPressRunsNoClick()
     {
+        QFETCH(QString, kind);
+        QFETCH(QStringList, errors);
         Recorder recorder;
         QWidget parent;
         parent.resize(100, 100);
         TImage image(&parent, 0, 0, 50, 50);
         int clicks = 0;
-        image.OnMouseDown = [](TObject*) { throw EFOpenError("Cannot open file"); };
+        image.OnMouseDown = [kind](TObject*) {
+            if (kind == "open")
+                throw EFOpenError("Cannot open file");
+            if (kind == "abort")
+                throw EAbort();
+            throw std::out_of_range("Index buiten bereik");
+        };
         image.OnClick = [&](TObject*) { ++clicks; };
         parent.show();
         QVERIFY(QTest::qWaitForWindowExposed(&parent));
         QTest::mouseClick(&image, Qt::LeftButton, {}, QPoint(10, 10));
         QCOMPARE(clicks, 0);
-        QCOMPARE(recorder.errors(), QStringList{"Cannot open file."});
+        QCOMPARE(recorder.errors(), errors);
+
+        // The next press is a click again.
+        image.OnMouseDown = nullptr;
+        QTest::mouseClick(&image, Qt::LeftButton, {}, QPoint(10, 10));
+        QCOMPARE(clicks, 1);
+    }
+
+    // Assistive technology finds every character of a field's text on
+    // screen, the last one too, each after the one before; past either end
+    // of the text there is none.
+    void editCharacterRectangles()
+    {
+        QWidget window;
+        window.resize(200, 60);
+        auto* edit = new TEdit(&window, 10, 10, 150, 30, kFont);
+        edit->SetText("KAT");
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QAccessibleTextInterface* text = QAccessible::queryAccessibleInterface(edit)->textInterface();
+        QVERIFY(text);
+        QCOMPARE(text->characterCount(), 3);
+        const QRect field(edit->mapToGlobal(QPoint(0, 0)), edit->size());
+        QRect previous;
+        for (int offset = 0; offset < 3; ++offset) {
+            const QRect character = text->characterRect(offset);
+            QVERIFY2(!character.isEmpty() && field.contains(character), qPrintable(QString::number(offset)));
+            if (offset > 0)
+                QVERIFY2(character.left() > previous.left(), qPrintable(QString::number(offset)));
+            previous = character;
+        }
+        QCOMPARE(text->characterRect(3), QRect());
+        QCOMPARE(text->characterRect(-1), QRect());
     }
 };
 

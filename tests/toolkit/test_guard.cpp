@@ -1,11 +1,14 @@
 // The guard every handler runs under: the error report's text, a failing
-// handler stopped and reported, an aborted one silent, and no input while a
-// handler runs or a dialog is open.
+// handler stopped, counted and reported (whatever it threw), an aborted one
+// silent, and no input while a handler runs or a dialog is open.
 
 #include "Recorder.h"
 #include "toolkit/Guard.h"
 
 #include <QTest>
+
+#include <new>
+#include <stdexcept>
 
 using namespace toolkit;
 
@@ -57,6 +60,47 @@ private slots:
         Recorder recorder;
         QVERIFY(!RunGuarded([] { throw EAbort(); }));
         QVERIFY(recorder.log.isEmpty());
+    }
+
+    // Whatever exception leaves a handler, the toolkit's own or the standard
+    // library's, ends it there, counts as a failure (so a press held across
+    // it runs no click) and lets the program go on; every one but EAbort is
+    // reported with its message.
+    // clang-format off
+    void everyExceptionIsCaughtAndCounted_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QStringList>("reports");
+        QTest::newRow("toolkit's own") << "open" << QStringList{"Cannot open file."};
+        QTest::newRow("aborted") << "abort" << QStringList{};
+        QTest::newRow("out of range") << "range" << QStringList{"Index buiten bereik."};
+        QTest::newRow("out of memory") << "memory" << QStringList{"std::bad_alloc."};
+    }
+    // clang-format on
+    void everyExceptionIsCaughtAndCounted()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QStringList, reports);
+        Recorder recorder;
+        const unsigned failures = FailedHandlerCount();
+        QStringList steps;
+        const bool finished = RunGuarded([&] {
+            steps << "first";
+            if (kind == "open")
+                throw EFOpenError("Cannot open file");
+            if (kind == "abort")
+                throw EAbort();
+            if (kind == "range")
+                throw std::out_of_range("Index buiten bereik");
+            throw std::bad_alloc();
+        });
+        QVERIFY(!finished);
+        QCOMPARE(steps, QStringList{"first"});
+        QCOMPARE(FailedHandlerCount(), failures + 1);
+        QCOMPARE(recorder.errors(), reports);
+        QVERIFY(!IsInputBlocked());
+        QVERIFY(RunGuarded([] {}));
+        QCOMPARE(FailedHandlerCount(), failures + 1);
     }
 
     // The window takes no input while a handler runs or a dialog is open,

@@ -11,6 +11,9 @@
 #include <QAccessible>
 #include <QTest>
 
+#include <functional>
+#include <utility>
+
 namespace {
 
 QAccessibleInterface* accessible(QObject* object)
@@ -50,6 +53,34 @@ void press(TImage* button)
     QVERIFY(accessible(button)->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
     pressOnly(button);
     QCoreApplication::processEvents();
+}
+
+// Makes the started game's window busy in the way named and runs `during`
+// once while it is: "message open" (a message dialog), "error report open",
+// or "handler running" (the applause of a won game; the sound must be on).
+void WhileBusy(GameFixture& game, const QString& when, const std::function<void()>& during)
+{
+    Recorder& recorder = game.recorder();
+    const auto once = [during, done = false](const QString&) mutable {
+        if (!std::exchange(done, true))
+            during();
+    };
+    if (when == "message open") {
+        recorder.onMessage = once;
+        game.tryCharacter(""); // "voer wel een letter in!"
+    } else if (when == "error report open") {
+        GameFixture::removeFile("trybutton1.bmp");
+        recorder.onError = once;
+        game.tryCharacter("A");
+    } else if (when == "handler running") {
+        game.tryCharacter("A");
+        recorder.onSound = once; // the applause of the win, once its message is closed
+        game.tryCharacter("P");
+        QVERIFY(recorder.sounds().contains("Applause.wav"));
+    } else {
+        QFAIL(qPrintable("no such way to be busy: " + when));
+    }
+    recorder.onMessage = recorder.onError = recorder.onSound = nullptr;
 }
 
 const QString kTry = QStringLiteral("picture: trybutton1.bmp");
@@ -197,10 +228,11 @@ private slots:
                 continue;
             const QKeySequence keys(QString::fromLatin1(sign.key), QKeySequence::PortableText);
             const int key = keys[0].key();
-            for (const char* when : {"playing", "start panel", "start panel back", "hidden", "message open",
-                                     "error report open", "handler running"})
-                QTest::addRow("%s, %s", sign.label, when) << sign.Control() << key << "picture: " + sign.Released()
-                                                          << when << (QByteArray(when) == "playing");
+            for (const char* when : {"playing", "held down", "start panel", "start panel back", "hidden",
+                                     "message open", "error report open", "handler running"})
+                QTest::addRow("%s, %s", sign.label, when)
+                    << sign.Control() << key << "picture: " + sign.Released() << when
+                    << (QByteArray(when) == "playing" || QByteArray(when) == "held down");
         }
     }
     // clang-format on
@@ -228,31 +260,23 @@ private slots:
             image->hide();
         recorder.clear();
 
-        // The key comes once while a dialog or a handler holds the window, the
-        // event loop running as a dialog's would.
-        const auto during = [&, pressed = false](const QString&) mutable {
-            if (std::exchange(pressed, true))
-                return;
-            pressKey();
-            QCoreApplication::processEvents();
-        };
-        if (when == "message open") {
-            recorder.onMessage = during;
-            game.tryCharacter(""); // "voer wel een letter in!"
-        } else if (when == "error report open") {
-            GameFixture::removeFile("trybutton1.bmp");
-            recorder.onError = during;
-            game.tryCharacter("A");
-        } else if (when == "handler running") {
-            game.tryCharacter("A");
-            recorder.onSound = during; // the applause of the win, once its message is closed
-            game.tryCharacter("P");
-            QVERIFY(recorder.sounds().contains("Applause.wav"));
+        if (when == "message open" || when == "error report open" || when == "handler running") {
+            // The key comes once while a dialog or a handler holds the window,
+            // the event loop running as a dialog's would.
+            WhileBusy(game, when, [&] {
+                pressKey();
+                QCoreApplication::processEvents();
+            });
+        } else if (when == "held down") {
+            // The key repeats while it is held, then is let go.
+            QWidget* focused = QApplication::focusWidget() ? QApplication::focusWidget() : form;
+            for (const bool repeat : {false, true, true, true})
+                QTest::simulateEvent(focused, true, key, Qt::ControlModifier, QString(), repeat);
+            QTest::simulateEvent(focused, false, key, Qt::ControlModifier, QString(), false);
         } else {
             pressKey();
             QVERIFY2(recorder.log.isEmpty(), "the click waits for the event loop");
         }
-        recorder.onMessage = recorder.onError = recorder.onSound = nullptr;
         QCoreApplication::processEvents();
         const QStringList log = recorder.log;
         QVERIFY2(!log.join(' ').contains("2.bmp"), "no pressed picture");
@@ -263,6 +287,43 @@ private slots:
         QVERIFY(!log.isEmpty());
         QCOMPARE(log.first(), released);
         QCOMPARE(log.count(released), 1);
+    }
+
+    // Assistive technology writes the letter field only while the player
+    // could type in it: not while a message or the error report is open, nor
+    // while a handler runs. Once that is over it may write again.
+    // clang-format off
+    void letterFieldRefusesWritingWhileBusy_data()
+    {
+        QTest::addColumn<QString>("when");
+        QTest::newRow("message open") << "message open";
+        QTest::newRow("error report open") << "error report open";
+        QTest::newRow("handler running") << "handler running";
+    }
+    // clang-format on
+    void letterFieldRefusesWritingWhileBusy()
+    {
+        QFETCH(QString, when);
+        GameFixture game("AAP\n", "OLIFANT\n");
+        TForm1* form = game.form();
+        game.start("Ans", 1, when == "handler running");
+        QAccessibleInterface* face = accessible(form->Edit1);
+        QVERIFY(face->editableTextInterface());
+
+        QStringList refused;
+        WhileBusy(game, when, [&] {
+            const QString before = form->Edit1->text();
+            face->setText(QAccessible::Value, "m");
+            face->editableTextInterface()->insertText(0, "k");
+            face->editableTextInterface()->replaceText(0, int(before.size()), "z");
+            if (!before.isEmpty())
+                face->editableTextInterface()->deleteText(0, 1);
+            refused << (form->Edit1->text() == before ? "refused" : "written: " + form->Edit1->text());
+        });
+        QCOMPARE(refused, QStringList{"refused"});
+
+        face->setText(QAccessible::Value, "m");
+        QCOMPARE(form->Edit1->text(), QStringLiteral("M"));
     }
 
     // A wrong-letter slot stays shown under the start panel after play again;
