@@ -62,7 +62,7 @@ int main(int argc, char** argv)
         t0 = std::chrono::steady_clock::now();
         toolkit::TextFile file;
         file.Reset(path);
-        WordArray words;
+        toolkit::AnsiStringArray words;
         std::int32_t count = 0;
         std::int32_t playable = 0;
         ReadWordList(file, words, count, playable);

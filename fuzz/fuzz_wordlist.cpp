@@ -2,6 +2,7 @@
 // as a list whose count matches its entries, with only entries of at most
 // the playable length drawn, or as an I/O failure of the toolkit.
 
+#include "U_Vorrel.h"
 #include "engine/WordLists.h"
 #include "toolkit/Exceptions.h"
 
@@ -30,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::fwrite(data, 1, size, file);
     std::fclose(file);
 
-    WordArray words;
+    toolkit::AnsiStringArray words;
     std::int32_t count = -1;
     std::int32_t playable = -1;
     try {

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Takes the README's screenshots of the real program on a virtual X server:
 # the start panel mid-animation, a game in progress with wrong letters and a
-# stage picture, and the same game at a device pixel ratio of 2, with its TRY!
-# sign before and after the first try (built in, then read from its file).
+# stage picture, the same game at a device pixel ratio of 2, with its TRY!
+# sign before and after the first try (built in, then read from its file),
+# and the game on a dark desktop (qt6ct's dark colour scheme "darker").
 # Usage: scripts/screenshots.sh [build folder] [output folder]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -11,15 +12,33 @@ build=$(cd "${1:-$root/build}" && pwd)
 out="${2:-$root/docs}"
 mkdir -p "$out"
 source "$root/scripts/virtual-display.sh"
-trap stop_virtual_display EXIT
+# A dark desktop's settings, in a folder of their own.
+dark=$(mktemp -d)
+trap 'stop_virtual_display; rm -rf "$dark"' EXIT
+mkdir -p "$dark/qt6ct"
+cat >"$dark/qt6ct/qt6ct.conf" <<EOF
+[Appearance]
+color_scheme_path=/usr/share/qt6ct/colors/darker.conf
+custom_palette=true
+style=Fusion
+EOF
 cmake --build "$build" --target vorrel vorrel_data -j"$(nproc)" >/dev/null
+
+# The game's environment beyond its scale: empty for the desktop's own look.
+desktop=()
 
 shoot() {   # scale, screen size, then screenshot names
   local scale=$1 screen=$2 panel=$3 game=$4 try=${5:-}
   start_virtual_display "${screen}x24"
   openbox >/dev/null 2>&1 &
-  local wm=$!
-  (cd "$build/data" && QT_SCALE_FACTOR=$scale PULSE_SERVER=unix:/nonexistent "$build/vorrel") &
+  local wm=$! waited=0
+  # A window mapped while the manager starts may stay unmanaged and unmapped.
+  until xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; do
+    ((++waited < 300)) || { echo "The window manager did not start." >&2; exit 1; }
+    sleep 0.1
+  done
+  (cd "$build/data" && env ${desktop[@]+"${desktop[@]}"} QT_SCALE_FACTOR="$scale" PULSE_SERVER=unix:/nonexistent \
+    "$build/vorrel") &
   local app=$!
   local window
   window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Vorrel$' | head -n 1)
@@ -55,4 +74,6 @@ shoot() {   # scale, screen size, then screenshot names
 
 shoot 1 1280x720 start-panel.png game.png
 shoot 2 2400x1400 "" game-2x.png try-2x.png
+desktop=(XDG_CONFIG_HOME="$dark" QT_QPA_PLATFORMTHEME=qt6ct)
+shoot 1 1280x720 "" game-dark.png
 echo "Screenshots written to $out"

@@ -1,11 +1,7 @@
-#include "U_Vorrel.h"
+// The game state: the one window, the word lists, the current game and the
+// series, each at its value at program start.
 
-#include "engine/Guess.h"
-#include "engine/Series.h"
-#include "engine/Status.h"
-#include "engine/WordLists.h"
-#include "toolkit/Random.h"
-#include "toolkit/TextFile.h"
+#include "U_Vorrel.h"
 
 TForm1* Form1 = nullptr;
 
@@ -49,59 +45,4 @@ void ResetGameState()
     PlayerName.clear();
     SoundOn = false;
     LossCounted = false;
-}
-
-void TForm1::FormCreate(TObject*)
-{
-    ShowGamesWon();
-    ShowGamesLost();
-    UsedLetters.clear();
-    Level = 0;
-    WordSlots = {Label1,  Label2,  Label3,  Label4,  Label5,  Label6,  Label7,  Label8,
-                 Label9,  Label10, Label11, Label12, Label13, Label14, Label15, Label16,
-                 Label17, Label18, Label19, Label20, Label21, Label22, Label23, Label24};
-    WrongSlots = {Label25, Label26, Label27, Label28, Label29, Label30, Label31, Label32, Label33, Label34};
-    toolkit::Randomize();
-
-    // Both files are open before either is read, so one missing file leaves
-    // both lists empty.
-    toolkit::TextFile easyFile;
-    toolkit::TextFile hardFile;
-    easyFile.Reset(EasyWordsFile);
-    hardFile.Reset(HardWordsFile);
-    ReadWordList(easyFile, EasyWords, EasyCount, EasyPlayable);
-    easyFile.Close();
-    ReadWordList(hardFile, HardWords, HardCount, HardPlayable);
-    hardFile.Close();
-
-    GamesWon = 0;
-    GamesLost = 0;
-    WrongCount = 0;
-}
-
-// --- The click handlers do the game's work -----------------------------------
-
-void TForm1::Image2Click(TObject*)
-{
-    EvaluateTry();
-}
-
-void TForm1::Image6Click(TObject*)
-{
-    StartSeries();
-}
-
-void TForm1::Image1Click(TObject*)
-{
-    SkipWord();
-}
-
-void TForm1::Image5Click(TObject*)
-{
-    PlayAgain();
-}
-
-void TForm1::Image4Click(TObject*)
-{
-    Quit();
 }

@@ -1,9 +1,11 @@
 #pragma once
 // The main unit: the main window TForm1 with its controls and handlers, the
-// word-list types and the game state shared by every handler.
+// word-list types and the game state shared by every handler. The engine
+// reads and writes what is declared here; the handlers that call the engine
+// are defined in ui/, above it.
 
-#include "engine/WordLists.h"
 #include "toolkit/AnsiString.h"
+#include "toolkit/AnsiStringArray.h"
 #include "toolkit/Controls.h"
 #include "toolkit/Form.h"
 #include "toolkit/GifAnimator.h"
@@ -22,10 +24,10 @@ using toolkit::TPanel;
 using toolkit::TRadioButton;
 using toolkit::TStatusBar;
 
-/// The window and its handlers. The constructor (every control with its
-/// place and event bindings) lives in ui/Layout.cpp, the input handlers
-/// (presses, double click, field keys and changes) in ui/Input.cpp; the
-/// creation and click handlers, which run the game, in U_Vorrel.cpp.
+/// The window and its handlers, all defined in ui/: the constructor (every
+/// control with its place and event bindings) in ui/Layout.cpp, the input
+/// handlers (presses, double click, field keys and changes) in ui/Input.cpp,
+/// the creation and click handlers, which run the game, in ui/Handlers.cpp.
 class TForm1 : public toolkit::TForm {
     Q_OBJECT
 public:
@@ -107,10 +109,13 @@ extern TForm1* Form1;
 
 // --- Word lists: one entry per line of their file, stored exactly as read ----
 
+/// The window has this many letter slots: a longer entry is never played.
+inline constexpr std::int32_t MaxWordLength = 24;
+
 /// The easy list; a type of its own, of the same shape as the hard list.
-struct TmakkelijkeWoordjes : WordArray {};
+struct TmakkelijkeWoordjes : toolkit::AnsiStringArray {};
 /// The hard list.
-struct TmoeilijkeWoordjes : WordArray {};
+struct TmoeilijkeWoordjes : toolkit::AnsiStringArray {};
 
 extern TmakkelijkeWoordjes EasyWords;
 extern std::int32_t EasyCount;
@@ -146,5 +151,6 @@ extern std::int32_t Level;
 /// failed after the tenth wrong letter must not let one game count twice.
 extern bool LossCounted;
 
-/// Puts every variable back to its value at program start (tests only).
+/// Puts every variable above at its value at program start: the window's
+/// creation begins the run's state here.
 void ResetGameState();

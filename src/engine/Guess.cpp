@@ -6,7 +6,7 @@
 #include "U_Vorrel.h"
 #include "WordChoice.h"
 #include "toolkit/Dialogs.h"
-#include "ui/Files.h"
+#include "toolkit/SoundPlayer.h"
 
 #include <string>
 
@@ -38,8 +38,8 @@ void WinGame()
 {
     toolkit::ShowMessage(PlayerName + "! Je hebt gewonnen! Goedzo!");
     if (SoundOn)
-        PlaySoundFile("Applause.wav");
-    LoadPicture(Form1->Image7, "leeg.bmp");
+        toolkit::PlaySound("Applause.wav");
+    Form1->Image7->Picture.LoadFromFile("leeg.bmp");
     ++GamesWon;
     ShowGamesWon();
     NextWord();
@@ -56,10 +56,10 @@ void LoseGame()
         LossCounted = true;
     }
     if (SoundOn)
-        PlaySoundFile("oh_no.wav");
+        toolkit::PlaySound("oh_no.wav");
     ShowGamesLost();
     toolkit::ShowMessage("Helaas " + PlayerName + " Je hebt verloren!");
-    LoadPicture(Form1->Image7, "leeg.bmp");
+    Form1->Image7->Picture.LoadFromFile("leeg.bmp");
     NextWord();
 }
 
@@ -67,7 +67,7 @@ void LoseGame()
 
 void EvaluateTry()
 {
-    LoadPicture(Form1->Image2, "trybutton1.bmp");
+    Form1->Image2->Picture.LoadFromFile("trybutton1.bmp");
     const AnsiString text = Form1->Edit1->Text();
     if (text.empty()) {
         toolkit::ShowMessage(PlayerName + ", voer wel een letter in!");
@@ -111,7 +111,7 @@ void EvaluateTry()
         TLabel* slot = WrongSlots[static_cast<std::size_t>(WrongCount - 1)];
         slot->show();
         slot->SetCaption(AnsiString(1, ch));
-        LoadPicture(Form1->Image7, "try" + std::to_string(WrongCount - 1) + ".bmp");
+        Form1->Image7->Picture.LoadFromFile("try" + std::to_string(WrongCount - 1) + ".bmp");
     }
     // The board is told once the try's effects on it are made and before its
     // message: a loss tells it with the word revealed.

@@ -7,7 +7,7 @@
 #include "WordChoice.h"
 #include "toolkit/Application.h"
 #include "toolkit/Dialogs.h"
-#include "ui/Files.h"
+#include "toolkit/SoundPlayer.h"
 
 #include <string>
 
@@ -24,10 +24,10 @@ void ShowSeriesSummary()
 void StartSeries()
 {
     TForm1* form = Form1;
-    LoadPicture(form->Image6, "buttonstart1.bmp");
+    form->Image6->Picture.LoadFromFile("buttonstart1.bmp");
     SoundOn = form->CheckBox1->Checked();
     if (SoundOn)
-        PlaySoundFile("yaho.wav");
+        toolkit::PlaySound("yaho.wav");
     form->Panel1->hide();
     PlayerName = form->Edit2->Text();
     ShowPlayer();
@@ -46,7 +46,7 @@ void StartSeries()
 
 void SkipWord()
 {
-    LoadPicture(Form1->Image1, "nieuwwoord1.bmp");
+    Form1->Image1->Picture.LoadFromFile("nieuwwoord1.bmp");
     // Before any evaluated try since the program started both counts are 0,
     // so such a skip costs nothing. A game held at ten wrong letters by a
     // failed picture is lost, once.
@@ -62,14 +62,14 @@ void SkipWord()
     // Told before the question, as a loss is: the word the player now sees,
     // and the lost count when it went up.
     TellBoard(countsAsLost ? Form1->StatusBar1->PanelText(2) : AnsiString());
-    LoadPicture(Form1->Image7, "leeg.bmp");
+    Form1->Image7->Picture.LoadFromFile("leeg.bmp");
     NextWord();
 }
 
 void PlayAgain()
 {
     TForm1* form = Form1;
-    LoadPicture(form->Image5, "play1.bmp");
+    form->Image5->Picture.LoadFromFile("play1.bmp");
     ShowSeriesSummary();
     GamesLost = 0;
     GamesWon = 0;
@@ -84,15 +84,15 @@ void PlayAgain()
     WrongCount = 0;
     UsedLetters.clear();
     ClearSlots();
-    LoadPicture(form->Image7, "leeg.bmp");
+    form->Image7->Picture.LoadFromFile("leeg.bmp");
     PickWord();
 }
 
 void Quit()
 {
-    LoadPicture(Form1->Image4, "buttonquit1.bmp");
+    Form1->Image4->Picture.LoadFromFile("buttonquit1.bmp");
     ShowSeriesSummary();
     if (SoundOn)
-        PlaySoundFile("bye.wav");
+        toolkit::PlaySound("bye.wav");
     toolkit::TApplication::Terminate();
 }

@@ -26,7 +26,7 @@ void PickWord()
     HitCount = 0;
     LossCounted = false;
     const bool easy = Level == 1;
-    const WordArray& words = easy ? static_cast<const WordArray&>(EasyWords) : HardWords;
+    const toolkit::AnsiStringArray& words = easy ? static_cast<const toolkit::AnsiStringArray&>(EasyWords) : HardWords;
     if ((easy ? EasyPlayable : HardPlayable) == 0) {
         ReportNoPlayableWord(easy ? EasyWordsFile : HardWordsFile);
         return;

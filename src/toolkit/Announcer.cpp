@@ -9,12 +9,6 @@
 namespace toolkit {
 namespace {
 
-std::function<void(const QString&)>& observer()
-{
-    static std::function<void(const QString&)> function;
-    return function;
-}
-
 class QtBus : public AccessibilityBus {
 public:
     bool Active() const override { return QAccessible::isActive(); }
@@ -59,8 +53,6 @@ TAnnouncer* TAnnouncer::Find(const QWidget* window)
 void TAnnouncer::Say(const AnsiString& text)
 {
     text_ = AnsiToUnicode(text);
-    if (observer())
-        observer()(text_);
     if (!bus()->Active())
         return;
     // Hidden and shown again, so every text is a notification that becomes
@@ -76,11 +68,6 @@ void TAnnouncer::Clear()
     text_.clear();
     if (bus()->Active())
         send(this, QAccessible::ObjectHide);
-}
-
-void TAnnouncer::SetObserver(std::function<void(const QString& text)> function)
-{
-    observer() = std::move(function);
 }
 
 } // namespace toolkit

@@ -10,7 +10,6 @@
 #include <QObject>
 #include <QString>
 
-#include <functional>
 #include <memory>
 
 class QAccessibleEvent;
@@ -46,9 +45,6 @@ public:
     void Clear();
     /// The last text told; empty before the first and after Clear.
     QString Text() const { return text_; }
-
-    /// Runs for every text told, also without assistive technology (tests).
-    static void SetObserver(std::function<void(const QString& text)> observer);
 
 private:
     explicit TAnnouncer(QWidget* window);

@@ -1,6 +1,7 @@
 #include "Application.h"
 
 #include "Accessible.h"
+#include "CanberraPlayer.h"
 #include "Dialogs.h"
 #include "Form.h"
 
@@ -60,6 +61,7 @@ TApplication::TApplication(const char* programName)
     argv_[1] = nullptr;
     app_ = std::make_unique<QApplication>(argc_, argv_);
     InstallAccessibility();
+    SetSoundPlayer(CreateSystemSoundPlayer());
     // Qt's accessibility bridge connects to the session bus when the first
     // control is made, and waits for it (without a bus address, the bus is
     // found by starting a helper program). Connecting here, on a thread of

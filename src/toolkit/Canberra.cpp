@@ -2,9 +2,15 @@
 
 #include <dlfcn.h>
 
+#include <atomic>
 #include <type_traits>
 
 namespace toolkit::canberra {
+namespace {
+std::atomic<int> contextsMade{0};
+std::atomic<int> contextsLive{0};
+std::atomic<int> proplistsLive{0};
+} // namespace
 
 const Library* Load()
 {
@@ -42,6 +48,7 @@ void ProplistDeleter::operator()(ca_proplist* list) const
     // A list exists only where the library was loaded; checked all the same.
     if (const Library* ca = Load())
         ca->proplist_destroy(list);
+    --proplistsLive;
 }
 
 Proplist NewProplist()
@@ -50,7 +57,35 @@ Proplist NewProplist()
     ca_proplist* list = nullptr;
     if (!ca || ca->proplist_create(&list) != CA_SUCCESS)
         return nullptr;
+    ++proplistsLive;
     return Proplist(list);
+}
+
+int NewContext(ca_context*& context)
+{
+    context = nullptr;
+    const Library* ca = Load();
+    if (!ca)
+        return CA_ERROR_NOTAVAILABLE;
+    const int made = ca->context_create(&context);
+    if (made != CA_SUCCESS) {
+        context = nullptr;
+        return made;
+    }
+    ++contextsMade;
+    ++contextsLive;
+    return CA_SUCCESS;
+}
+
+void DestroyContext(ca_context* context)
+{
+    Load()->context_destroy(context);
+    --contextsLive;
+}
+
+Counts Counted()
+{
+    return {contextsMade.load(), contextsLive.load(), proplistsLive.load()};
 }
 
 } // namespace toolkit::canberra

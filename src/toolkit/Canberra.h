@@ -35,4 +35,18 @@ using Proplist = std::unique_ptr<ca_proplist, ProplistDeleter>;
 /// An empty property list; null when the library cannot make one.
 Proplist NewProplist();
 
+/// Makes an unopened context; a libcanberra error code. Every context made
+/// is counted as live until DestroyContext.
+int NewContext(ca_context*& context);
+void DestroyContext(ca_context* context);
+
+/// What has been made through NewContext and NewProplist: contexts in all,
+/// and the contexts and property lists not yet destroyed. Leaks show here.
+struct Counts {
+    int contextsMade = 0;
+    int contextsLive = 0;
+    int proplistsLive = 0;
+};
+Counts Counted();
+
 } // namespace toolkit::canberra

@@ -60,13 +60,9 @@ bool IsServerFailure(int error)
 /// Connects to the desktop's sound server, on the worker's thread.
 int OpenContext(ca_context*& context, const QByteArray& application)
 {
+    if (const int made = canberra::NewContext(context); made != CA_SUCCESS)
+        return made;
     const canberra::Library* ca = canberra::Load();
-    if (!ca)
-        return CA_ERROR_NOTAVAILABLE;
-    if (ca->context_create(&context) != CA_SUCCESS) {
-        context = nullptr;
-        return CA_ERROR_OOM;
-    }
     // Other backends (ALSA) would open the sound card behind the server's
     // back, or block while another program holds it.
     ca->context_set_driver(context, "pulse");
@@ -77,7 +73,7 @@ int OpenContext(ca_context*& context, const QByteArray& application)
         ca->context_change_props(context, CA_PROP_APPLICATION_NAME, application.constData(), nullptr);
     const int opened = ca->context_open(context);
     if (opened != CA_SUCCESS) {
-        ca->context_destroy(context);
+        canberra::DestroyContext(context);
         context = nullptr;
     }
     return opened;
@@ -256,6 +252,12 @@ std::unique_ptr<SoundPlayer> CreateCanberraSoundPlayer(std::chrono::milliseconds
 std::unique_ptr<SoundPlayer> CreateSystemSoundPlayer()
 {
     return CreateCanberraSoundPlayer(kRetryInterval);
+}
+
+CanberraUse CountCanberraUse()
+{
+    const canberra::Counts counted = canberra::Counted();
+    return {counted.contextsMade, counted.contextsLive, counted.proplistsLive};
 }
 
 } // namespace toolkit

@@ -94,7 +94,7 @@ void Worker::Loop()
     lock.unlock();
     // Fires the finish callbacks of plays still running, which need us.
     if (context_)
-        Load()->context_destroy(context_);
+        DestroyContext(context_);
     lock.lock();
     ended_ = true;
     changed_.notify_all();

@@ -1,6 +1,8 @@
 #include "Controls.h"
 
+#include "Colours.h"
 #include "Guard.h"
+#include "OneLine.h"
 
 #include <QFocusEvent>
 #include <QFontMetrics>
@@ -11,6 +13,8 @@
 #include <QPointer>
 #include <QShortcut>
 #include <QSizeGrip>
+#include <QTextDocument>
+#include <QToolTip>
 
 namespace toolkit {
 namespace {
@@ -144,6 +148,29 @@ void TImage::SetShortcut(const char* keys)
     shortcut->setContext(Qt::WindowShortcut);
     shortcut->setAutoRepeat(false);
     connect(shortcut, &QShortcut::activated, this, &TImage::Press);
+    ShowKey(shortcut_.toString(QKeySequence::NativeText));
+}
+
+void TImage::ShowKey(const QString& key)
+{
+    keyShown_ = key;
+}
+
+bool TImage::event(QEvent* event)
+{
+    if (event->type() != QEvent::ToolTip)
+        return QWidget::event(event);
+    // Not QWidget::toolTip: Qt shows that as rich text where it looks like
+    // markup, and assistive technology would tell the key a second time.
+    if (keyShown_.isEmpty() || !TakesInput(this)) {
+        QToolTip::hideText();
+        event->ignore();
+        return true;
+    }
+    const QString text = accessibleName() + QStringLiteral(" (") + keyShown_ + QLatin1Char(')');
+    const QString shown = Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text, Qt::WhiteSpaceNoWrap) : text;
+    QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), shown, this, rect());
+    return true;
 }
 
 void TImage::paintEvent(QPaintEvent*)
@@ -196,6 +223,7 @@ TLabel::TLabel(QWidget* parent, int left, int top, const AnsiString& caption, co
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
     setFont(MakeFont(font));
     useParentColour(this);
+    KeepTextReadable(this);
     move(left, top);
     SetCaption(caption);
     PlaceDrawnControl(this);
@@ -229,6 +257,7 @@ TEdit::TEdit(QWidget* parent, int left, int top, int width, int height, const TF
 {
     setGeometry(left, top, width, height);
     setFont(MakeFont(font));
+    KeepOnOneLine(this);
     connect(this, &QLineEdit::textChanged, this, [this] { fire(OnChange, this); });
     PlaceWindowedControl(this);
 }
@@ -314,6 +343,7 @@ TRadioButton::TRadioButton(QWidget* parent, int left, int top, int width, int he
 {
     setGeometry(left, top, width, height);
     setFont(MakeFont(font));
+    KeepTextReadable(this);
     PlaceWindowedControl(this);
 }
 
@@ -323,6 +353,7 @@ TCheckBox::TCheckBox(QWidget* parent, int left, int top, int width, int height, 
 {
     setGeometry(left, top, width, height);
     setFont(MakeFont(font));
+    KeepTextReadable(this);
     PlaceWindowedControl(this);
 }
 

@@ -83,11 +83,20 @@ public:
     bool Press();
 
     /// A key combination of the window that presses this control, in Qt's
-    /// portable form ("Ctrl+Q"). Held down it is one press.
+    /// portable form ("Ctrl+Q"). Held down it is one press. The tool tip
+    /// names it.
     void SetShortcut(const char* keys);
     QKeySequence Shortcut() const { return shortcut_; }
 
+    /// Names a key that stands for a click on this control in its tool tip,
+    /// "<accessible name> (<key>)", shown as plain text when the control is
+    /// hovered, and only while it takes input (never over a covered or hidden
+    /// control). Assistive technology is not told it again: it reads the key
+    /// binding.
+    void ShowKey(const QString& key);
+
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -98,12 +107,14 @@ private:
     // A handler that fails while the button is held cancels the click.
     unsigned failuresAtPress_ = 0;
     QKeySequence shortcut_;
+    QString keyShown_;
 };
 
 /// A label that sizes itself to its one line of plain text, its top-left
-/// corner fixed, drawn opaque on its parent's colour. A label not on screen
-/// takes its size when it is shown, so a window of hidden labels starts
-/// without measuring their text.
+/// corner fixed, drawn opaque on its parent's colour in a text colour
+/// readable on it (KeepTextReadable). A label not on screen takes its size
+/// when it is shown, so a window of hidden labels starts without measuring
+/// their text.
 class TLabel : public QLabel {
     Q_OBJECT
 public:
@@ -120,7 +131,8 @@ private:
 };
 
 /// A single-line edit field. It selects all its text when it gets the focus
-/// other than by a left mouse press in it. Setting an equal text raises no change.
+/// other than by a left mouse press in it. Setting an equal text raises no
+/// change. Its text stays on one line (KeepOnOneLine), however it arrives.
 class TEdit : public QLineEdit {
     Q_OBJECT
 public:
@@ -157,7 +169,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 };
 
-/// Radio buttons with the same parent form one group.
+/// Radio buttons with the same parent form one group. A radio button's or
+/// check box's caption is drawn on its parent's colour, readable on it
+/// (KeepTextReadable).
 class TRadioButton : public QRadioButton {
     Q_OBJECT
 public:

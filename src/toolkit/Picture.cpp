@@ -14,9 +14,9 @@
 namespace toolkit {
 namespace {
 
-std::function<void(const AnsiString&)>& loadObserver()
+PictureLoadObserver& loadObserver()
 {
-    static std::function<void(const AnsiString&)> observer;
+    static PictureLoadObserver observer;
     return observer;
 }
 
@@ -132,9 +132,9 @@ void TPicture::SetImage(QImage image)
         OnChange();
 }
 
-void TPicture::SetLoadObserver(std::function<void(const AnsiString&)> observer)
+PictureLoadObserver SetPictureLoadObserver(PictureLoadObserver observer)
 {
-    loadObserver() = std::move(observer);
+    return std::exchange(loadObserver(), std::move(observer));
 }
 
 } // namespace toolkit

@@ -29,9 +29,6 @@ public:
     /// Called after the picture has been replaced; the owner asks to repaint.
     std::function<void()> OnChange;
 
-    /// Test hook: called with the file name at the start of every LoadFromFile.
-    static void SetLoadObserver(std::function<void(const AnsiString&)> observer);
-
 private:
     void decodeResource() const;
 
@@ -40,5 +37,11 @@ private:
     mutable QString pendingResource_;
     qreal pendingRatio_ = 1;
 };
+
+/// Called with the file name at the start of every LoadFromFile, so a test can
+/// log the loads in order with the other effects.
+using PictureLoadObserver = std::function<void(const AnsiString& fileName)>;
+/// Installs an observer (an empty one: none) and returns the previous one.
+PictureLoadObserver SetPictureLoadObserver(PictureLoadObserver observer);
 
 } // namespace toolkit

@@ -1,13 +1,13 @@
 #include "Random.h"
 
 #include <chrono>
-#include <random>
+#include <utility>
 
 namespace toolkit {
 namespace {
-std::mt19937& generator()
+RandomGenerator& generator()
 {
-    static std::mt19937 engine;
+    static RandomGenerator engine;
     return engine;
 }
 } // namespace
@@ -15,17 +15,17 @@ std::mt19937& generator()
 void Randomize()
 {
     const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
-    SetRandSeed(static_cast<std::uint32_t>(ticks));
-}
-
-void SetRandSeed(std::uint32_t seed)
-{
-    generator().seed(seed);
+    generator().seed(static_cast<std::uint32_t>(ticks));
 }
 
 std::int32_t Random(std::int32_t n)
 {
     return std::uniform_int_distribution<std::int32_t>(0, n - 1)(generator());
+}
+
+RandomGenerator SetRandomGenerator(RandomGenerator replacement)
+{
+    return std::exchange(generator(), std::move(replacement));
 }
 
 } // namespace toolkit

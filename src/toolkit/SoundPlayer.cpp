@@ -20,10 +20,8 @@ std::unique_ptr<SoundPlayer> SetSoundPlayer(std::unique_ptr<SoundPlayer> player)
 
 void PlaySound(const AnsiString& name)
 {
-    std::unique_ptr<SoundPlayer>& player = InstalledPlayer();
-    if (!player)
-        player = CreateSystemSoundPlayer();
-    player->Play(name);
+    if (const std::unique_ptr<SoundPlayer>& player = InstalledPlayer())
+        player->Play(name);
 }
 
 } // namespace toolkit

@@ -1,6 +1,7 @@
 #pragma once
-// Playing a sound by name, synchronously. The player is a replaceable service
-// so that tests can record instead of playing through a speaker.
+// Playing a sound by name, synchronously, through the one installed player:
+// the application installs the system's, tests a recorder, so no test plays
+// through a speaker.
 
 #include "AnsiString.h"
 
@@ -15,15 +16,10 @@ public:
     virtual void Play(const AnsiString& name) = 0;
 };
 
-/// The desktop's sound system (libcanberra): the name is looked up as a sound
-/// of the desktop's sound theme, then as a file in the working directory; when
-/// neither can be played the theme's default event sound plays.
-std::unique_ptr<SoundPlayer> CreateSystemSoundPlayer();
-
 /// Installs the player that PlaySound uses and returns the previous one.
 std::unique_ptr<SoundPlayer> SetSoundPlayer(std::unique_ptr<SoundPlayer> player);
 
-/// Plays through the installed player (the system player if none was set).
+/// Plays through the installed player; nothing is heard while none is installed.
 void PlaySound(const AnsiString& name);
 
 } // namespace toolkit

@@ -4,39 +4,38 @@
 
 #include "U_Vorrel.h"
 #include "toolkit/Dialogs.h"
-#include "ui/Files.h"
 
 // --- A press shows the button's pressed picture ------------------------------
 
 void TForm1::Image2MouseDown(TObject*)
 {
-    LoadPicture(Image2, "trybutton2.bmp");
+    Image2->Picture.LoadFromFile("trybutton2.bmp");
 }
 
 void TForm1::Image1MouseDown(TObject*)
 {
-    LoadPicture(Image1, "nieuwwoord2.bmp");
+    Image1->Picture.LoadFromFile("nieuwwoord2.bmp");
 }
 
 void TForm1::Image5MouseDown(TObject*)
 {
-    LoadPicture(Image5, "play2.bmp");
+    Image5->Picture.LoadFromFile("play2.bmp");
 }
 
 void TForm1::Image4MouseDown(TObject*)
 {
-    LoadPicture(Image4, "buttonquit2.bmp");
+    Image4->Picture.LoadFromFile("buttonquit2.bmp");
 }
 
 void TForm1::Image6MouseDown(TObject*)
 {
-    LoadPicture(Image6, "buttonstart2.bmp");
+    Image6->Picture.LoadFromFile("buttonstart2.bmp");
 }
 
 void TForm1::Image2DblClick(TObject*)
 {
     toolkit::ShowMessage("1 keer klikken is genoeg");
-    LoadPicture(Image2, "vorrel5.bmp");
+    Image2->Picture.LoadFromFile("vorrel5.bmp");
 }
 
 // --- The fields --------------------------------------------------------------

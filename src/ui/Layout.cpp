@@ -123,4 +123,8 @@ TForm1::TForm1()
     Image1->SetShortcut("Ctrl+N");
     Image5->SetShortcut("Ctrl+R");
     Image4->SetShortcut("Ctrl+Q");
+    // The signs a field's Enter stands for name it too, so every key shows
+    // on screen.
+    Image2->ShowKey(QStringLiteral("Enter"));
+    Image6->ShowKey(QStringLiteral("Enter"));
 }

@@ -4,6 +4,7 @@
 // the ten stage pictures build the gallows up one part at a time.
 
 #include "BmpFile.h"
+#include "Signs.h"
 
 #include <QDir>
 #include <QImage>
@@ -173,16 +174,8 @@ private slots:
     {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("builtIn");
-        QTest::newRow("try") << "trybutton1.bmp"
-                             << "Image2";
-        QTest::newRow("new word") << "nieuwwoord1.bmp"
-                                  << "Image1";
-        QTest::newRow("play again") << "play1.bmp"
-                                    << "Image5";
-        QTest::newRow("quit") << "buttonquit1.bmp"
-                              << "Image4";
-        QTest::newRow("start") << "buttonstart1.bmp"
-                               << "Image6";
+        for (const Sign& sign : kSigns)
+            QTest::newRow(sign.label) << sign.Released() << sign.Control();
     }
     // clang-format on
 
@@ -201,16 +194,8 @@ private slots:
     {
         QTest::addColumn<QString>("pressed");
         QTest::addColumn<QString>("released");
-        QTest::newRow("try") << "trybutton2.bmp"
-                             << "trybutton1.bmp";
-        QTest::newRow("new word") << "nieuwwoord2.bmp"
-                                  << "nieuwwoord1.bmp";
-        QTest::newRow("play again") << "play2.bmp"
-                                    << "play1.bmp";
-        QTest::newRow("quit") << "buttonquit2.bmp"
-                              << "buttonquit1.bmp";
-        QTest::newRow("start") << "buttonstart2.bmp"
-                               << "buttonstart1.bmp";
+        for (const Sign& sign : kSigns)
+            QTest::newRow(sign.label) << sign.Pressed() << sign.Released();
     }
     // clang-format on
 

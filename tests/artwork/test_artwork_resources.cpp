@@ -3,7 +3,7 @@
 // program that links the artwork library, with the same bytes the generator
 // wrote, and Qt's readers take them.
 
-#include "Artwork.h"
+#include "artwork/Artwork.h"
 
 #include <QFile>
 #include <QImage>

@@ -27,6 +27,7 @@ from play import FLOWS, TRY_NAME, board, flow, start_series, start_without_sound
 from screenreader import ScreenReader, find_control, press, states
 import by_ear  # noqa: F401 - registers its flows
 import by_keyboard  # noqa: F401 - registers its flows
+import desktops  # noqa: F401 - registers its flows
 import stalled_server  # noqa: F401 - registers its flows
 import without_sound_library  # noqa: F401 - registers its flows
 
@@ -348,7 +349,10 @@ def main():
             full = args.flow != "missing_files"
             copied = args.pictures + args.sounds if full else []
             workdir = make_workdir(parent, args.data, args.word_lists, copied)
-            with Session(os.path.abspath(args.program), workdir, sound_server=args.sound_server) as game:
+            # A flow may ask for a desktop of its own (a screen size, a panel).
+            desktop = getattr(FLOWS[args.flow], "desktop", {})
+            with Session(os.path.abspath(args.program), workdir, sound_server=args.sound_server,
+                         **desktop) as game:
                 FLOWS[args.flow](game, args)
         finally:
             shutil.rmtree(parent, ignore_errors=True)

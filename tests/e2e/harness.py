@@ -34,10 +34,14 @@ DOUBLE_CLICK_PAUSE = 0.6
 class Session:
     """An X server with a window manager, the accessibility bus and the game."""
 
-    def __init__(self, program, workdir, sound_server=None, name="game"):
+    def __init__(self, program, workdir, sound_server=None, name="game", screen="1280x1024", top_panel=0):
+        """`screen` is the X server's size; `top_panel` the height the window
+        manager keeps free at the top of it, as a desktop's panel does."""
         self.program = program
         self.workdir = workdir
         self.sound_server = sound_server
+        self.screen = screen
+        self.top_panel = top_panel
         self.sounds = None
         self.name = name
         # A command the game is started through (it must exec the game, so
@@ -123,10 +127,21 @@ class Session:
         if not os.environ.get("DBUS_SESSION_BUS_ADDRESS"):
             raise Failure("no D-Bus session: run this under dbus-run-session")
         self.env = self._base_env()
-        self.env["DISPLAY"] = start_xvfb(self._spawn)
+        self.env["DISPLAY"] = start_xvfb(self._spawn, self.screen)
         log("X server on display %s" % self.env["DISPLAY"])
 
     def _start_window_manager(self):
+        if self.top_panel:
+            # Openbox keeps its margins free of windows and leaves them out
+            # of the work area it announces (_NET_WORKAREA).
+            with open("/etc/xdg/openbox/rc.xml", encoding="utf-8") as file:
+                config = file.read()
+            config, count = re.subn(r"(<margins>\s*<top>)0(</top>)", r"\g<1>%d\g<2>" % self.top_panel, config)
+            check(count == 1, "openbox's configuration has no top margin to set")
+            folder = os.path.join(self.env["XDG_CONFIG_HOME"], "openbox")
+            os.makedirs(folder, exist_ok=True)
+            with open(os.path.join(folder, "rc.xml"), "w", encoding="utf-8") as file:
+                file.write(config)
         self._spawn("openbox", ["openbox", "--sm-disable"])
         # A window manager announces itself on the root window.
         wait_until(lambda: "window id #" in self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"]),
@@ -156,9 +171,10 @@ class Session:
 
     # The game
 
-    def start_game(self):
+    def start_game(self, **extra_env):
         env = dict(self.env)
         env.update(QT_QPA_PLATFORM="xcb", QT_ACCESSIBILITY="1", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+        env.update(extra_env)
         if self.sound_server:
             env["PULSE_SERVER"] = self.sound_server
             self.sounds = SoundWatch(self.sound_server, self.env)

@@ -9,12 +9,12 @@ import time
 from common import DEFAULT_TIMEOUT, Failure
 
 
-def start_xvfb(spawn):
-    """Starts Xvfb through `spawn(label, args, pass_fds=...)` and returns its
-    display, ":N"."""
+def start_xvfb(spawn, screen="1280x1024"):
+    """Starts Xvfb with a screen of `screen` pixels ("WIDTHxHEIGHT") through
+    `spawn(label, args, pass_fds=...)` and returns its display, ":N"."""
     read_end, write_end = os.pipe()
     try:
-        spawn("xvfb", ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
+        spawn("xvfb", ["Xvfb", "-displayfd", str(write_end), "-screen", "0", screen + "x24",
                        "-dpi", "96", "-nolisten", "tcp", "-noreset"],
               pass_fds=(write_end,))
         os.close(write_end)

@@ -159,6 +159,13 @@ private slots:
             << QStringList{"-leeg.bmp", "lose", "+leeg.bmp", "skip"} << 0 << 1;
         QTest::newRow("loss after a loss whose empty stage failed")
             << QStringList{"-leeg.bmp", "lose", "+leeg.bmp", "A", "lose"} << 0 << 2;
+        // A skip that counts a loss held at ten wrong letters, whose empty
+        // stage then fails: the game stays, and neither a second skip nor
+        // the try that ends it counts it again.
+        QTest::newRow("skip twice a held loss whose empty stage failed")
+            << QStringList{"-try9.bmp", "lose", "-leeg.bmp", "skip", "skip"} << 0 << 1;
+        QTest::newRow("skip a held loss whose empty stage failed, then try")
+            << QStringList{"-try9.bmp", "lose", "-leeg.bmp", "skip", "+leeg.bmp", "A"} << 0 << 1;
     }
     // clang-format on
     void countsAcrossGames()

@@ -95,7 +95,7 @@ private slots:
     {
         GameFixture game("A\nB\n" + QByteArray(30, 'X') + "\nC\n", "OLIFANT\n");
         Level = 1;
-        toolkit::SetRandSeed(7);
+        toolkit::SetRandomGenerator(toolkit::RandomGenerator(7));
         QMap<QString, int> seen;
         for (int i = 0; i < 3000; ++i) {
             PickWord();
@@ -194,11 +194,11 @@ private slots:
                 values << toolkit::Random(1 << 30);
             return values;
         };
-        toolkit::SetRandSeed(1);
+        toolkit::SetRandomGenerator(toolkit::RandomGenerator(1));
         const QList<int> unseeded = draws();
         QList<int> runs[2];
         for (QList<int>& run : runs) {
-            toolkit::SetRandSeed(1);
+            toolkit::SetRandomGenerator(toolkit::RandomGenerator(1));
             GameFixture game("AAP\n", "OLIFANT\n");
             run = draws();
         }

@@ -26,7 +26,7 @@ private slots:
     // those of at most 24 characters count as playable.
     void readWordListFillsCountAndPlayable()
     {
-        WordArray words;
+        toolkit::AnsiStringArray words;
         std::int32_t count = 0;
         std::int32_t playable = 0;
         write("old.txt", "OUD\nOUDER\n");

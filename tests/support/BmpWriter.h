@@ -10,6 +10,7 @@
 #include <QRgb>
 #include <QString>
 
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -146,6 +147,33 @@ inline bool writeFile(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+// --- A sample most tests start from ------------------------------------------
+
+inline constexpr QRgb kRed = 0xffff0000;
+inline constexpr QRgb kGreen = 0xff00ff00;
+inline constexpr QRgb kBlue = 0xff0000ff;
+inline constexpr QRgb kWhite = 0xffffffff;
+inline constexpr QRgb kBlack = 0xff000000;
+inline constexpr QRgb kYellow = 0xffffff00;
+
+/// Rows given top row first, returned in the order a file stores them.
+inline QList<QList<quint32>> stored(QList<QList<quint32>> topFirst, bool topDown = false)
+{
+    if (!topDown)
+        std::reverse(topFirst.begin(), topFirst.end());
+    return topFirst;
+}
+
+/// A 24-bit picture of 3 x 2: red green blue over white black yellow.
+inline Bitmap plain24()
+{
+    Bitmap b;
+    b.width = 3;
+    b.height = 2;
+    b.pixels = packRows(24, stored({{bgr(kRed), bgr(kGreen), bgr(kBlue)}, {bgr(kWhite), bgr(kBlack), bgr(kYellow)}}));
+    return b;
 }
 
 } // namespace bmpwriter

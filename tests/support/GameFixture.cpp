@@ -45,7 +45,6 @@ GameFixture::GameFixture(const QByteArray& easyList, const QByteArray& hardList,
     writeFile(QStringLiteral("moeilijkewoordjes.txt"), hardList);
     for (const QString& name : pictureNames())
         writePicture(name);
-    ResetGameState();
     // What the application object does before the program's window is made.
     toolkit::InstallAccessibility();
     form_.reset(new TForm1);

@@ -2,6 +2,8 @@
 
 #include "toolkit/Announcer.h"
 
+#include <QAccessibleEvent>
+
 namespace {
 
 class RecordingDialog : public toolkit::MessageDialog {
@@ -49,6 +51,24 @@ private:
     Recorder& recorder_;
 };
 
+// Listens as a screen reader does while the recorder asks for announcements:
+// a text is heard when its notification shows.
+class RecordingBus : public toolkit::AccessibilityBus {
+public:
+    explicit RecordingBus(Recorder& recorder) : recorder_(recorder) {}
+    bool Active() const override { return recorder_.recordAnnouncements; }
+    void Send(QAccessibleEvent& event) override
+    {
+        if (event.type() != QAccessible::ObjectShow)
+            return;
+        if (const auto* announcer = qobject_cast<const toolkit::TAnnouncer*>(event.object()))
+            recorder_.log << QStringLiteral("announce: ") + announcer->Text();
+    }
+
+private:
+    Recorder& recorder_;
+};
+
 } // namespace
 
 Recorder::Recorder()
@@ -56,18 +76,15 @@ Recorder::Recorder()
     savedDialog_ = toolkit::SetMessageDialog(std::make_unique<RecordingDialog>(*this));
     savedReport_ = toolkit::SetErrorReport(std::make_unique<RecordingReport>(*this));
     savedPlayer_ = toolkit::SetSoundPlayer(std::make_unique<RecordingPlayer>(*this));
-    toolkit::TPicture::SetLoadObserver(
+    savedBus_ = toolkit::SetAccessibilityBus(std::make_unique<RecordingBus>(*this));
+    savedObserver_ = toolkit::SetPictureLoadObserver(
         [this](const toolkit::AnsiString& name) { log << QStringLiteral("picture: ") + toolkit::AnsiToUnicode(name); });
-    toolkit::TAnnouncer::SetObserver([this](const QString& text) {
-        if (recordAnnouncements)
-            log << QStringLiteral("announce: ") + text;
-    });
 }
 
 Recorder::~Recorder()
 {
-    toolkit::TPicture::SetLoadObserver({});
-    toolkit::TAnnouncer::SetObserver({});
+    toolkit::SetPictureLoadObserver(std::move(savedObserver_));
+    toolkit::SetAccessibilityBus(std::move(savedBus_));
     toolkit::SetMessageDialog(std::move(savedDialog_));
     toolkit::SetErrorReport(std::move(savedReport_));
     toolkit::SetSoundPlayer(std::move(savedPlayer_));

@@ -1,9 +1,11 @@
 #pragma once
-// Replaces the message dialog, the error report and the sound player with
-// recorders that write one ordered log, together with every picture load and
-// every text told to assistive technology, so tests can assert the order of
-// effects and never open a dialog or play sound.
+// Takes every seam the program offers a test (the message dialog, the error
+// report, the sound player, the accessibility bus and the picture-load
+// observer) and writes what reaches them into one ordered log, so tests can
+// assert the order of effects and never open a dialog or play sound. Each
+// seam is given back as it was when the recorder goes.
 
+#include "toolkit/Announcer.h"
 #include "toolkit/Dialogs.h"
 #include "toolkit/Picture.h"
 #include "toolkit/SoundPlayer.h"
@@ -21,7 +23,8 @@ public:
     /// "announce: ..." when recordAnnouncements is set.
     QStringList log;
 
-    /// Off by default, so the logs of tests about other effects stay as they are.
+    /// Off by default, so the logs of tests about other effects stay as they
+    /// are; on, the recorder listens as assistive technology does.
     bool recordAnnouncements = false;
 
     /// Runs whenever a message dialog is shown (after it is logged), as if
@@ -46,4 +49,6 @@ private:
     std::unique_ptr<toolkit::MessageDialog> savedDialog_;
     std::unique_ptr<toolkit::ErrorReport> savedReport_;
     std::unique_ptr<toolkit::SoundPlayer> savedPlayer_;
+    std::unique_ptr<toolkit::AccessibilityBus> savedBus_;
+    toolkit::PictureLoadObserver savedObserver_;
 };

@@ -80,24 +80,18 @@ private slots:
         QFETCH(QString, offered);
         QStringList log;
         auto previous = SetAccessibilityBus(std::make_unique<RecordingBus>(listening, log));
-        QStringList observed;
-        TAnnouncer::SetObserver([&](const QString& text) { observed << text; });
         QWidget window;
         TAnnouncer* announcer = TAnnouncer::Of(&window);
-        QStringList said;
         for (const QString& step : steps) {
             if (step == "clear") {
                 announcer->Clear();
             } else {
-                said << step.mid(4);
                 announcer->Say(UnicodeToAnsi(step.mid(4)));
             }
         }
         SetAccessibilityBus(std::move(previous));
-        TAnnouncer::SetObserver({});
 
         QCOMPARE(log, sent);
-        QCOMPARE(observed, said); // every text, listening or not
         QCOMPARE(announcer->Text(), offered);
         QAccessibleInterface* face = QAccessible::queryAccessibleInterface(announcer);
         QCOMPARE(face->role(), QAccessible::Notification);

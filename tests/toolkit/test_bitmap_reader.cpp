@@ -1,6 +1,6 @@
-// Loading a picture file: every bitmap kind a player may drop in decodes to
-// the right pixels, each malformed file raises the exception and message the
-// player reads, and a failed load leaves the shown picture untouched.
+// Decoding a bitmap file: every kind a player may drop in decodes to the
+// right pixels, also when Qt is handed a large picture in pieces. What a file
+// that cannot be read gives the player is the picture's own test.
 
 #include "BmpWriter.h"
 #include "TestFiles.h"
@@ -23,12 +23,6 @@ using toolkit::TPicture;
 
 namespace {
 
-constexpr QRgb kRed = 0xffff0000;
-constexpr QRgb kGreen = 0xff00ff00;
-constexpr QRgb kBlue = 0xff0000ff;
-constexpr QRgb kWhite = 0xffffffff;
-constexpr QRgb kBlack = 0xff000000;
-constexpr QRgb kYellow = 0xffffff00;
 constexpr QRgb kGrey = 0xff808080;
 
 struct Probe {
@@ -38,30 +32,12 @@ struct Probe {
 };
 using Probes = QList<Probe>;
 
-// Rows given top row first, returned in the order a file stores them.
-QList<QList<quint32>> stored(QList<QList<quint32>> topFirst, bool topDown = false)
-{
-    if (!topDown)
-        std::reverse(topFirst.begin(), topFirst.end());
-    return topFirst;
-}
-
 QByteArray rle(std::initializer_list<int> codes)
 {
     QByteArray bytes;
     for (int code : codes)
         bytes.append(char(code));
     return bytes;
-}
-
-// The 24-bit picture most rows start from: 3 x 2, red green blue over white black yellow.
-Bitmap plain24()
-{
-    Bitmap b;
-    b.width = 3;
-    b.height = 2;
-    b.pixels = packRows(24, stored({{bgr(kRed), bgr(kGreen), bgr(kBlue)}, {bgr(kWhite), bgr(kBlack), bgr(kYellow)}}));
-    return b;
 }
 
 const Probes kPlain24Probes = {{0, 0, kRed},   {1, 0, kGreen}, {2, 0, kBlue},
@@ -85,26 +61,6 @@ bool near(QRgb a, QRgb b)
         && qAlpha(a) == 255;
 }
 
-QString exceptionClass(const std::function<void()>& action, QString* message)
-{
-    try {
-        action();
-    } catch (const toolkit::EFOpenError& e) {
-        *message = e.Message();
-        return QStringLiteral("EFOpenError");
-    } catch (const toolkit::EInvalidGraphic& e) {
-        *message = e.Message();
-        return QStringLiteral("EInvalidGraphic");
-    } catch (const toolkit::EReadError& e) {
-        *message = e.Message();
-        return QStringLiteral("EReadError");
-    } catch (const toolkit::EOSError& e) {
-        *message = e.Message();
-        return e.ErrorCode == ENOMEM ? QStringLiteral("EOSError") : QStringLiteral("EOSError with another code");
-    }
-    return QStringLiteral("no exception");
-}
-
 } // namespace
 
 Q_DECLARE_METATYPE(Probes)
@@ -114,14 +70,10 @@ class TestBitmapReader : public QObject {
 
 private slots:
     void initTestCase();
-    void cleanup();
     void decodes_data();
     void decodes();
     void piecesMeet_data();
     void piecesMeet();
-    void refuses_data();
-    void refuses();
-    void readsTheFileAgainOnEveryLoad();
 
 private:
     QTemporaryDir dir_;
@@ -131,11 +83,6 @@ void TestBitmapReader::initTestCase()
 {
     QVERIFY(dir_.isValid());
     QVERIFY(QDir::setCurrent(dir_.path()));
-}
-
-void TestBitmapReader::cleanup()
-{
-    TPicture::SetLoadObserver(nullptr);
 }
 
 void TestBitmapReader::decodes_data()
@@ -354,9 +301,11 @@ void TestBitmapReader::decodes()
     QVERIFY(writeFile(name, file));
 
     TPicture picture;
-    QString message;
-    const QString thrown = exceptionClass([&] { picture.LoadFromFile(name.toStdString()); }, &message);
-    QVERIFY2(thrown == QLatin1String("no exception"), qPrintable(thrown + QLatin1String(": ") + message));
+    try {
+        picture.LoadFromFile(name.toStdString());
+    } catch (const toolkit::Exception& e) {
+        QFAIL(qPrintable(e.Message()));
+    }
     const QImage& image = picture.Image();
     QCOMPARE(image.size(), size);
     for (const Probe& probe : probes) {
@@ -427,155 +376,6 @@ void TestBitmapReader::piecesMeet()
         if (toolkit::ReadBitmap(file, limits) != whole)
             QFAIL(qPrintable(QStringLiteral("pieces of %1 pixels give another picture").arg(tilePixels)));
     }
-}
-
-void TestBitmapReader::refuses_data()
-{
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("make"); // "file", "none", "directory" or "unreadable"
-    QTest::addColumn<QByteArray>("file");
-    QTest::addColumn<QString>("exception");
-    QTest::addColumn<QString>("message"); // %1: the working directory
-
-    const QString invalid = QStringLiteral("Bitmap image is not valid");
-    const QString readError = QStringLiteral("Stream read error");
-    const QString bmp = QStringLiteral("broken.bmp");
-    const QByteArray good = encode(plain24());
-
-    QTest::newRow("missing file") << QStringLiteral("missing.bmp") << "none" << QByteArray() << "EFOpenError"
-                                  << "Cannot open file \"%1/missing.bmp\". No such file or directory";
-    QTest::newRow("directory") << QStringLiteral("folder.bmp") << "directory" << QByteArray() << "EFOpenError"
-                               << "Cannot open file \"%1/folder.bmp\". Is a directory";
-    QTest::newRow("no permission") << QStringLiteral("locked.bmp") << "unreadable" << good << "EFOpenError"
-                                   << "Cannot open file \"%1/locked.bmp\". Permission denied";
-    QTest::newRow("names match case") << QStringLiteral("Picture.bmp") << "none" << QByteArray() << "EFOpenError"
-                                      << "Cannot open file \"%1/Picture.bmp\". No such file or directory";
-    QTest::newRow("unknown extension") << QStringLiteral("picture.xyz") << "file" << good << "EInvalidGraphic"
-                                       << "Unknown picture file extension (.xyz)";
-    QTest::newRow("text file") << bmp << "file" << QByteArray("Dit is geen plaatje.\nEcht niet.\n") << "EInvalidGraphic"
-                               << invalid;
-    QTest::newRow("10 bytes") << bmp << "file" << good.left(10) << "EReadError" << readError;
-    QTest::newRow("signature with the second byte wrong")
-        << bmp << "file" << QByteArray(good).replace(1, 1, "A") << "EInvalidGraphic" << invalid;
-    QTest::newRow("signature with the first byte wrong")
-        << bmp << "file" << QByteArray(good).replace(0, 1, "C") << "EInvalidGraphic" << invalid;
-    QTest::newRow("ends inside the information header")
-        << bmp << "file" << good.left(30) << "EInvalidGraphic" << invalid;
-
-    const auto row = [&](const char* title, const Bitmap& b, const QString& exception, const QString& message,
-                         qsizetype keep = -1) {
-        const QByteArray bytes = encode(b);
-        QTest::newRow(title) << bmp << "file" << (keep < 0 ? bytes : bytes.left(keep)) << exception << message;
-    };
-    Bitmap b = plain24();
-    b.planes = 2;
-    row("two planes", b, "EInvalidGraphic", invalid);
-    b = plain24();
-    b.headerSize = 64;
-    row("unknown header size", b, "EInvalidGraphic", invalid);
-    b = plain24();
-    b.width = 0;
-    row("zero width", b, "EInvalidGraphic", invalid);
-    b = plain24();
-    b.height = 0;
-    row("zero height", b, "EInvalidGraphic", invalid);
-    b = plain24();
-    b.compression = Rle8;
-    row("RLE8 at 24 bpp", b, "EInvalidGraphic", invalid);
-    b = plain24();
-    b.bitCount = 7;
-    row("7 bpp", b, "EInvalidGraphic", invalid);
-    b = plain24();
-    b.compression = 4; // JPEG inside
-    row("JPEG compression", b, "EInvalidGraphic", invalid);
-
-    b = Bitmap();
-    b.bitCount = 8;
-    b.colors.fill(kRed, 256);
-    b.pixels = QByteArray(4, '\0');
-    row("ends inside the colour table", b, "EReadError", readError, 14 + 40 + 255 * 4 + 2);
-    b.colorsUsed = 2;
-    row("ends inside a short colour table", b, "EReadError", readError, 14 + 40 + 7);
-    b = Bitmap();
-    b.bitCount = 16;
-    b.compression = BitFields;
-    b.masks = {0xf800, 0x07e0, 0x001f, 0};
-    row("ends inside the masks", b, "EReadError", readError, 14 + 40 + 10);
-    b.masks = {0xffffffff, 0x07e0, 0x001f, 0};
-    row("a mask of all 32 bits", b, "EInvalidGraphic", invalid);
-
-    const QString noMemory = QStringLiteral("System Error.  Code: %1.\nCannot allocate memory").arg(ENOMEM);
-    b = plain24();
-    b.width = 8193;
-    b.height = 8192;
-    row("more than 256 MiB", b, "EOSError", noMemory);
-    b.width = INT_MAX;
-    b.height = INT_MIN;
-    row("largest dimensions", b, "EOSError", noMemory);
-}
-
-void TestBitmapReader::refuses()
-{
-    QFETCH(QString, name);
-    QFETCH(QString, make);
-    QFETCH(QByteArray, file);
-    QFETCH(QString, exception);
-    QFETCH(QString, message);
-
-    if (make == QLatin1String("file") || make == QLatin1String("unreadable"))
-        QVERIFY(writeFile(name, file));
-    if (make == QLatin1String("directory"))
-        QVERIFY(QDir().mkpath(name));
-    if (make == QLatin1String("unreadable")) {
-        if (geteuid() == 0)
-            QSKIP("root reads every file");
-        QVERIFY(QFile::setPermissions(name, QFileDevice::Permissions()));
-    }
-
-    // A picture already shown stays, and no repaint is asked for.
-    QVERIFY(writeFile(QStringLiteral("shown.bmp"), encode(plain24())));
-    TPicture picture;
-    int changes = 0;
-    picture.OnChange = [&] { ++changes; };
-    picture.LoadFromFile("shown.bmp");
-    const QImage shown = picture.Image();
-
-    QString got;
-    const qsizetype descriptors = OpenDescriptorCount();
-    QCOMPARE(exceptionClass([&] { picture.LoadFromFile(name.toStdString()); }, &got), exception);
-    QCOMPARE(got, QString(message).replace(QLatin1String("%1"), QDir::currentPath()));
-    QCOMPARE(OpenDescriptorCount(), descriptors);
-    QCOMPARE(picture.Image(), shown);
-    QCOMPARE(changes, 1);
-}
-
-void TestBitmapReader::readsTheFileAgainOnEveryLoad()
-{
-    QStringList loads;
-    TPicture::SetLoadObserver([&](const toolkit::AnsiString& name) { loads.append(QString::fromStdString(name)); });
-    TPicture picture;
-    int changes = 0;
-    picture.OnChange = [&] {
-        ++changes;
-        QCOMPARE(picture.Image().size(), QSize(3, 2)); // replaced before the owner hears of it
-    };
-
-    QVERIFY(writeFile(QStringLiteral("again.bmp"), encode(plain24())));
-    picture.LoadFromFile("again.bmp");
-    QCOMPARE(picture.Image().pixel(0, 0), kRed);
-    QCOMPARE(changes, 1);
-
-    Bitmap b = plain24();
-    b.pixels = packRows(24, stored({{bgr(kYellow), bgr(kGreen), bgr(kBlue)}, {bgr(kWhite), bgr(kBlack), bgr(kRed)}}));
-    QVERIFY(writeFile(QStringLiteral("again.bmp"), encode(b)));
-    picture.LoadFromFile("again.bmp");
-    QCOMPARE(picture.Image().pixel(0, 0), kYellow);
-    QCOMPARE(changes, 2);
-
-    QVERIFY(QFile::remove(QStringLiteral("again.bmp")));
-    QVERIFY_THROWS_EXCEPTION(toolkit::EFOpenError, picture.LoadFromFile("again.bmp"));
-    QCOMPARE(loads, QStringList({"again.bmp", "again.bmp", "again.bmp"}));
-    QCOMPARE(changes, 2);
 }
 
 QTEST_GUILESS_MAIN(TestBitmapReader)

@@ -8,9 +8,14 @@
 #include "toolkit/Exceptions.h"
 
 #include <QAccessible>
+#include <QHelpEvent>
 #include <QScrollArea>
 #include <QTest>
+#include <QTextDocumentFragment>
+#include <QToolTip>
 #include <QWindow>
+
+#include <stdexcept>
 
 using namespace toolkit;
 
@@ -155,6 +160,41 @@ private slots:
         QAccessibleInterface* face = QAccessible::queryAccessibleInterface(image);
         QCOMPARE(face->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()), reachable);
         QCOMPARE(face->state().invisible, !reachable);
+        QCOMPARE(face->state().offscreen, !reachable);
+    }
+
+    // A key's tool tip names the control and the key as plain text, also
+    // where the name looks like markup; a hidden control shows none.
+    void toolTipIsPlainText()
+    {
+        QWidget window;
+        window.resize(100, 100);
+        auto* image = new TImage(&window, 10, 10, 50, 50);
+        image->setAccessibleName(QStringLiteral("<b>Vet</b> &amp; zo"));
+        image->OnClick = [](TObject*) {};
+        image->SetShortcut("Ctrl+B");
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        const auto ask = [&] {
+            QToolTip::hideText();
+            if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); }))
+                return QStringLiteral("(the last tip does not go)");
+            QHelpEvent event(QEvent::ToolTip, QPoint(5, 5), image->mapToGlobal(QPoint(5, 5)));
+            QCoreApplication::sendEvent(image, &event);
+            // What the tip label shows, as the player reads it.
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+                auto* tip = qobject_cast<QLabel*>(top);
+                if (!tip || tip->objectName() != QLatin1String("qtooltip_label") || !tip->isVisible())
+                    continue;
+                const bool rich = tip->textFormat() == Qt::RichText
+                    || (tip->textFormat() == Qt::AutoText && Qt::mightBeRichText(tip->text()));
+                return rich ? QTextDocumentFragment::fromHtml(tip->text()).toPlainText() : tip->text();
+            }
+            return QString();
+        };
+        QCOMPARE(ask(), QStringLiteral("<b>Vet</b> &amp; zo (Ctrl+B)"));
+        image->hide();
+        QCOMPARE(ask(), QString());
     }
 
     void labelSizesToPlainText()
@@ -301,6 +341,75 @@ private slots:
             QTest::mouseDClick(handle, Qt::RightButton, {}, inside);
         }
         QCOMPARE(ran, handlers);
+    }
+
+    // A failing press handler cancels the capture: its release runs no click.
+    // So does one that ends silently (EAbort) or with an exception that is
+    // not the toolkit's own.
+    // clang-format off
+    void failedPressRunsNoClick_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QStringList>("errors");
+        QTest::newRow("file that cannot be opened") << "open" << QStringList{"Cannot open file."};
+        QTest::newRow("aborted") << "abort" << QStringList{};
+        QTest::newRow("standard exception") << "range" << QStringList{"Index buiten bereik."};
+    }
+    // clang-format on
+    void failedPressRunsNoClick()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QStringList, errors);
+        Recorder recorder;
+        QWidget parent;
+        parent.resize(100, 100);
+        TImage image(&parent, 0, 0, 50, 50);
+        int clicks = 0;
+        image.OnMouseDown = [kind](TObject*) {
+            if (kind == "open")
+                throw EFOpenError("Cannot open file");
+            if (kind == "abort")
+                throw EAbort();
+            throw std::out_of_range("Index buiten bereik");
+        };
+        image.OnClick = [&](TObject*) { ++clicks; };
+        parent.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&parent));
+        QTest::mouseClick(&image, Qt::LeftButton, {}, QPoint(10, 10));
+        QCOMPARE(clicks, 0);
+        QCOMPARE(recorder.errors(), errors);
+
+        // The next press is a click again.
+        image.OnMouseDown = nullptr;
+        QTest::mouseClick(&image, Qt::LeftButton, {}, QPoint(10, 10));
+        QCOMPARE(clicks, 1);
+    }
+
+    // Assistive technology finds every character of a field's text on
+    // screen, the last one too, each after the one before; past either end
+    // of the text there is none.
+    void editCharacterRectangles()
+    {
+        QWidget window;
+        window.resize(200, 60);
+        auto* edit = new TEdit(&window, 10, 10, 150, 30, kFont);
+        edit->SetText("KAT");
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QAccessibleTextInterface* text = QAccessible::queryAccessibleInterface(edit)->textInterface();
+        QVERIFY(text);
+        QCOMPARE(text->characterCount(), 3);
+        const QRect field(edit->mapToGlobal(QPoint(0, 0)), edit->size());
+        QRect previous;
+        for (int offset = 0; offset < 3; ++offset) {
+            const QRect character = text->characterRect(offset);
+            QVERIFY2(!character.isEmpty() && field.contains(character), qPrintable(QString::number(offset)));
+            if (offset > 0)
+                QVERIFY2(character.left() > previous.left(), qPrintable(QString::number(offset)));
+            previous = character;
+        }
+        QCOMPARE(text->characterRect(3), QRect());
+        QCOMPARE(text->characterRect(-1), QRect());
     }
 };
 

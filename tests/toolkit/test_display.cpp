@@ -68,6 +68,46 @@ private slots:
         QVERIFY(missing.find("WAYLAND_DISPLAY of DISPLAY") != std::string::npos);
     }
 
+    // A name with a variant (wayland-egl) or with options after a colon
+    // (xcb:nomitshm) asks for the display of its kind, as the bare name does:
+    // missed, Qt would abort where the one-line message belongs.
+    // clang-format off
+    void variantsAndOptionsNeedTheirOwnVariable_data()
+    {
+        QTest::addColumn<QByteArray>("platform");
+        QTest::addColumn<bool>("x11");
+        QTest::addColumn<bool>("wayland");
+        QTest::addColumn<QByteArray>("wanted"); // empty: it opens
+        QTest::newRow("wayland-egl without a display") << QByteArray("wayland-egl") << false << false << QByteArray("WAYLAND_DISPLAY");
+        QTest::newRow("wayland-egl with X11 only") << QByteArray("wayland-egl") << true << false << QByteArray("WAYLAND_DISPLAY");
+        QTest::newRow("wayland-egl with Wayland") << QByteArray("wayland-egl") << false << true << QByteArray();
+        QTest::newRow("wayland with options, X11 only") << QByteArray("wayland:nocsd") << true << false << QByteArray("WAYLAND_DISPLAY");
+        QTest::newRow("xcb with options without a display") << QByteArray("xcb:nomitshm") << false << false << QByteArray("DISPLAY");
+        QTest::newRow("xcb with options, Wayland only") << QByteArray("xcb:nomitshm") << false << true << QByteArray("DISPLAY");
+        QTest::newRow("xcb with options and X11") << QByteArray("xcb:nomitshm") << true << false << QByteArray();
+        QTest::newRow("both with options, none there") << QByteArray("wayland-egl:nocsd;xcb:nomitshm") << false << false
+                                                        << QByteArray("WAYLAND_DISPLAY of DISPLAY");
+        QTest::newRow("both with options, X11 there") << QByteArray("wayland-egl;xcb:nomitshm") << true << false << QByteArray();
+        QTest::newRow("offscreen with options") << QByteArray("offscreen:freetype") << false << false << QByteArray();
+    }
+    // clang-format on
+    void variantsAndOptionsNeedTheirOwnVariable()
+    {
+        QFETCH(QByteArray, platform);
+        QFETCH(bool, x11);
+        QFETCH(bool, wayland);
+        QFETCH(QByteArray, wanted);
+        const std::string missing =
+            MissingDisplay(platform.constData(), x11 ? ":0" : nullptr, wayland ? "wayland-0" : nullptr);
+        if (wanted.isEmpty()) {
+            QCOMPARE(missing, std::string());
+            return;
+        }
+        QCOMPARE(missing,
+                 "geen beeldscherm gevonden (QT_QPA_PLATFORM=" + platform.toStdString() + " vraagt om "
+                     + wanted.toStdString() + ", dat niet is gezet)");
+    }
+
     void platformsWithoutADisplayVariableOpen()
     {
         QVERIFY(MissingDisplay("offscreen", nullptr, nullptr, EveryServerAnswers).empty());

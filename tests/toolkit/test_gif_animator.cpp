@@ -8,6 +8,8 @@
 
 #include <QElapsedTimer>
 #include <QImage>
+#include <QPaintEvent>
+#include <QRegion>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QWidget>
@@ -47,6 +49,17 @@ QImage Shown(QWidget& parent, const TJvGIFAnimator& animator)
 {
     return parent.grab(animator.geometry()).toImage().convertToFormat(QImage::Format_RGB32);
 }
+
+// The parts of a widget painted since the log was last cleared.
+struct PaintLog : QObject {
+    QRegion painted;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+};
 
 int NonWhitePixels(const QImage& image)
 {
@@ -135,6 +148,33 @@ private slots:
         }
         const std::vector<int> expected = {0, 1, 2, 0, 1, 2, 0, 1};
         QCOMPARE(seen, expected);
+    }
+
+    // Starting again at frame 0 clears the canvas: the whole control is
+    // painted again, so nothing of the last cycle outside frame 0 stays on
+    // screen.
+    void loopingPaintsTheWholeControlAgain()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("corners.gif");
+        // Frame 0 in the top-left corner, frame 1 in the bottom-right one,
+        // each shown for half a second.
+        WriteGif(path, {8, 8}, {Filled({0, 0, 2, 2}, 1, 50), Filled({4, 4, 4, 4}, 2, 50)});
+        GreenParent parent;
+        TJvGIFAnimator animator(&parent, path, 10, 10);
+        PaintLog log;
+        animator.installEventFilter(&log);
+        parent.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&parent));
+        QTRY_COMPARE(animator.CurrentFrame(), 1);
+        QTRY_VERIFY((QRegion(4, 4, 4, 4) - log.painted).isEmpty());
+
+        log.painted = QRegion();
+        QCOMPARE(NextFrameShown(animator), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!log.painted.isEmpty(), 300);
+        QCOMPARE(animator.CurrentFrame(), 0);
+        QVERIFY2((QRegion(animator.rect()) - log.painted).isEmpty(), "only frame 0's rectangle was painted");
+        QCOMPARE(Shown(parent, animator).pixel(5, 5), qRgb(0, 255, 0));
     }
 
     // A frame that gives no delay shows for 100 ms, not for none.

@@ -1,134 +1,32 @@
 // The system sound player, against a real sound server with a null sink: it
 // blocks for as long as a sound plays, looks a name up in the sound theme and
 // then as a file, plays the theme's default sound when neither works, and
-// never fails or hangs, not even without a sound server or with one that
-// stops answering, and it finds a server that comes later.
+// holds nothing of the sound library between plays. What it does when the
+// server fails is test_sound_server_failures.
 
-#include "WavWriter.h"
+#include "SoundFixture.h"
 #include "toolkit/CanberraPlayer.h"
 #include "toolkit/SoundPlayer.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QFileInfo>
-#include <QProcess>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThread>
 #include <QTimer>
 
 #include <cerrno>
-#include <chrono>
-#include <cmath>
-#include <csignal>
 #include <memory>
-#include <optional>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
+using namespace soundfixture;
 using toolkit::AnsiString;
 using toolkit::SoundPlayer;
 
 namespace {
-
-/// A WAV file holding `seconds` of silence; its data chunk claims
-/// `claimedSeconds` when given (a file that ends early).
-QByteArray MakeWav(wavwriter::Format format, double seconds, std::optional<double> claimedSeconds = {})
-{
-    const auto frames = [&](double s) { return std::size_t(std::lround(s * format.rate)); };
-    std::optional<quint32> claimedBytes;
-    if (claimedSeconds)
-        claimedBytes = quint32(frames(*claimedSeconds)) * wavwriter::frameBytes(format);
-    return wavwriter::encode(std::vector<double>(frames(seconds), 0.0), format, {}, claimedBytes);
-}
-
-bool WriteFile(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
-}
-
-/// Sets an environment variable for one scope.
-class EnvironmentOverride {
-public:
-    EnvironmentOverride(const char* name, const QByteArray& value)
-        : name_(name), wasSet_(qEnvironmentVariableIsSet(name)), old_(qgetenv(name))
-    {
-        qputenv(name, value);
-    }
-    ~EnvironmentOverride()
-    {
-        if (wasSet_)
-            qputenv(name_, old_);
-        else
-            qunsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    bool wasSet_;
-    QByteArray old_;
-};
-
-/// A sound server of the test's own, to stop, kill and start again: the
-/// shared one serves other tests at the same time.
-class PrivateServer {
-public:
-    explicit PrivateServer(const QString& dir) : dir_(dir) {}
-    PrivateServer(const PrivateServer&) = delete;
-    PrivateServer& operator=(const PrivateServer&) = delete;
-    ~PrivateServer()
-    {
-        Signal(SIGCONT);
-        Script("stop");
-    }
-
-    bool Start()
-    {
-        if (!Script("start"))
-            return false;
-        QFile pidFile(dir_ + "/server.pid");
-        pid_ = pidFile.open(QIODevice::ReadOnly) ? pidFile.readAll().trimmed().toInt() : 0;
-        return pid_ > 0;
-    }
-    void Signal(int signal) const
-    {
-        if (pid_ > 0)
-            ::kill(pid_, signal);
-    }
-    QByteArray Address() const { return "unix:" + QFile::encodeName(dir_ + "/native"); }
-
-private:
-    bool Script(const char* command) const
-    {
-        QProcess script;
-        script.setStandardOutputFile(QProcess::nullDevice());
-        script.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        script.start(QStringLiteral("bash"), {QStringLiteral(VORREL_SOUND_SERVER_SCRIPT), command, dir_});
-        return script.waitForFinished(60000) && script.exitStatus() == QProcess::NormalExit && script.exitCode() == 0;
-    }
-
-    QString dir_;
-    pid_t pid_ = 0;
-};
-
-int ThreadCount()
-{
-    return QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size();
-}
-
-qint64 MillisecondsToPlay(SoundPlayer& player, const AnsiString& name)
-{
-    QElapsedTimer timer;
-    timer.start();
-    player.Play(name);
-    return timer.elapsed();
-}
 
 // Lengths of the generated sounds, far enough apart that the time a play
 // takes tells which of them was heard.
@@ -136,13 +34,8 @@ constexpr double kBellSeconds = 0.8;
 constexpr double kThemeSoundSeconds = 1.0;
 constexpr double kFileSeconds = 3.0;
 
-// The sound played against a server that stops answering, and what the player
-// may hold the caller for it: its length and a 2 s margin.
-constexpr double kStallSoundSeconds = 1.0;
-constexpr qint64 kStallBoundMs = 3000;
 // Slack for a shared, busy machine.
 constexpr qint64 kSlackMs = 1500;
-constexpr std::chrono::milliseconds kShortRetry{100};
 
 } // namespace
 
@@ -153,6 +46,7 @@ private:
     QTemporaryDir root_;
     QString previousDirectory_;
     std::unique_ptr<SoundPlayer> player_;
+    int contextsBetweenTests_ = 0;
     bool queuedEventHandled_ = false;
 
     QString Work() const { return root_.filePath(QStringLiteral("work")); }
@@ -164,28 +58,33 @@ private slots:
                  "needs the private sound server: run through ctest (fixture sound_server)");
         QVERIFY(root_.isValid());
 
-        // A sound theme of our own, so the tests neither depend on the theme
-        // installed nor mistake one of its sounds for ours.
-        const QString theme = root_.filePath(QStringLiteral("share/sounds/freedesktop/"));
-        QVERIFY(WriteFile(theme + "index.theme",
-                          "[Sound Theme]\nName=Test\nDirectories=stereo\n"
-                          "\n[stereo]\nOutputProfile=stereo\n"));
-        QVERIFY(WriteFile(theme + "stereo/bell.wav", MakeWav({}, kBellSeconds)));
-        QVERIFY(WriteFile(theme + "stereo/vorrel-chime.wav", MakeWav({}, kThemeSoundSeconds)));
-        QVERIFY(WriteFile(theme + "stereo/sub/tone.wav", MakeWav({}, kFileSeconds)));
-        QVERIFY(QDir().mkpath(root_.filePath(QStringLiteral("empty"))));
-        qputenv("XDG_DATA_HOME", QFile::encodeName(root_.filePath(QStringLiteral("share"))));
-        qputenv("XDG_DATA_DIRS", QFile::encodeName(root_.filePath(QStringLiteral("empty"))));
+        QVERIFY(UseOwnSoundTheme(
+            root_.filePath(QStringLiteral("share")), root_.filePath(QStringLiteral("empty")),
+            {{"bell", kBellSeconds}, {"vorrel-chime", kThemeSoundSeconds}, {"sub/tone", kFileSeconds}}));
 
         QVERIFY(QDir().mkpath(Work()));
         previousDirectory_ = QDir::currentPath();
         QVERIFY(QDir::setCurrent(Work()));
         player_ = toolkit::CreateSystemSoundPlayer();
+        // Connected from here on: one context for the whole run.
+        QVERIFY(WriteFile(Work() + "/short.wav", MakeWav({}, 0.1)));
+        player_->Play("short.wav");
+        contextsBetweenTests_ = toolkit::CountCanberraUse().contextsLive;
+        QCOMPARE(contextsBetweenTests_, 1);
+    }
+
+    // Nothing of the sound library outlives a play but the connection of a
+    // player that is still there.
+    void cleanup()
+    {
+        QTRY_COMPARE_WITH_TIMEOUT(toolkit::CountCanberraUse().contextsLive, contextsBetweenTests_, 10000);
+        QCOMPARE(toolkit::CountCanberraUse().proplistsLive, 0);
     }
 
     void cleanupTestCase()
     {
         player_.reset();
+        QTRY_COMPARE(toolkit::CountCanberraUse().contextsLive, 0);
         QDir::setCurrent(previousDirectory_);
     }
 
@@ -287,134 +186,6 @@ private slots:
         const qint64 ms = MillisecondsToPlay(*player, "missing.wav");
 
         QVERIFY2(ms < 1000, qPrintable(QStringLiteral("took %1 ms").arg(ms)));
-    }
-
-    // clang-format off
-    void returnsAtOnceWithoutSoundServer_data()
-    {
-        QTest::addColumn<QByteArray>("name");
-        QTest::newRow("playable file") << QByteArray("sound.wav");
-        QTest::newRow("missing file") << QByteArray("missing.wav");
-    }
-    // clang-format on
-
-    void returnsAtOnceWithoutSoundServer()
-    {
-        QFETCH(QByteArray, name);
-        QVERIFY(WriteFile(Work() + "/sound.wav", MakeWav({}, 1.0)));
-        const QString socket = root_.filePath(QStringLiteral("no-such-socket"));
-        EnvironmentOverride server("PULSE_SERVER", "unix:" + QFile::encodeName(socket));
-        const auto player = toolkit::CreateSystemSoundPlayer();
-
-        QElapsedTimer timer;
-        timer.start();
-        player->Play(name.toStdString());
-        player->Play(name.toStdString());
-
-        const qint64 ms = timer.elapsed();
-        QVERIFY2(ms < 2000, qPrintable(QStringLiteral("took %1 ms").arg(ms)));
-    }
-
-    // clang-format off
-    void stalledServerHoldsNoLongerThanTheBound_data()
-    {
-        QTest::addColumn<int>("signal");
-        QTest::addColumn<bool>("connected"); // a play went through before the signal
-        QTest::addColumn<bool>("duringPlay"); // the signal comes while a sound plays
-        QTest::newRow("stops before the connection") << SIGSTOP << false << false;
-        QTest::newRow("stops between plays") << SIGSTOP << true << false;
-        QTest::newRow("stops during a play") << SIGSTOP << true << true;
-        QTest::newRow("dies during a play") << SIGKILL << true << true;
-    }
-    // clang-format on
-
-    void stalledServerHoldsNoLongerThanTheBound()
-    {
-        QFETCH(int, signal);
-        QFETCH(bool, connected);
-        QFETCH(bool, duringPlay);
-        PrivateServer server(root_.filePath(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-')));
-        QVERIFY(server.Start());
-        EnvironmentOverride address("PULSE_SERVER", server.Address());
-        QVERIFY(WriteFile(Work() + "/sound.wav", MakeWav({}, kStallSoundSeconds)));
-        const int idleThreads = ThreadCount();
-        auto player = toolkit::CreateCanberraSoundPlayer(kShortRetry);
-        // A second player, connected and idle when the server stops.
-        auto idlePlayer = toolkit::CreateCanberraSoundPlayer(kShortRetry);
-        QVERIFY(MillisecondsToPlay(*idlePlayer, "sound.wav") >= kStallSoundSeconds * 1000);
-        if (connected)
-            QVERIFY(MillisecondsToPlay(*player, "sound.wav") >= kStallSoundSeconds * 1000);
-        const int threads = ThreadCount();
-
-        std::thread signaller;
-        if (duringPlay)
-            signaller = std::thread([&server, signal] {
-                std::this_thread::sleep_for(std::chrono::milliseconds(300));
-                server.Signal(signal);
-            });
-        else
-            server.Signal(signal);
-        qint64 ms = MillisecondsToPlay(*player, "sound.wav");
-        if (signaller.joinable())
-            signaller.join();
-        QVERIFY2(ms < kStallBoundMs + kSlackMs, qPrintable(QStringLiteral("took %1 ms").arg(ms)));
-
-        // Plays after the retry interval do not pile stalls up: each is
-        // bounded, the hanging call is not joined by new ones, and together
-        // they hold the caller no longer than one stall more.
-        QElapsedTimer all;
-        all.start();
-        for (int i = 0; i < 10; ++i) {
-            QThread::msleep(2 * kShortRetry.count());
-            ms = MillisecondsToPlay(*player, "sound.wav");
-            QVERIFY2(ms < kStallBoundMs + kSlackMs, qPrintable(QStringLiteral("play %1 took %2 ms").arg(i).arg(ms)));
-        }
-        const qint64 playing = all.elapsed() - 10 * 2 * kShortRetry.count();
-        QVERIFY2(playing < kStallBoundMs + kSlackMs, qPrintable(QStringLiteral("ten plays took %1 ms").arg(playing)));
-        QVERIFY2(ThreadCount() <= threads + 2,
-                 qPrintable(QStringLiteral("%1 threads, %2 before the stall").arg(ThreadCount()).arg(threads)));
-
-        // Dropping a player never waits on the server: neither one whose
-        // connection is idle nor one whose call hangs.
-        auto hungPlayer = toolkit::CreateCanberraSoundPlayer(kShortRetry);
-        if (signal == SIGSTOP)
-            MillisecondsToPlay(*hungPlayer, "sound.wav");
-        for (auto* dropped : {&idlePlayer, &hungPlayer}) {
-            QElapsedTimer dropping;
-            dropping.start();
-            dropped->reset();
-            QVERIFY2(dropping.elapsed() < 1000, qPrintable(QStringLiteral("took %1 ms").arg(dropping.elapsed())));
-        }
-
-        // The server answers again (or comes back): once the calls it held
-        // have returned, the next sound plays to its end.
-        if (signal == SIGSTOP)
-            server.Signal(SIGCONT);
-        else
-            QVERIFY(server.Start());
-        QTRY_VERIFY_WITH_TIMEOUT(ThreadCount() <= idleThreads, 10000);
-        QThread::msleep(2 * kShortRetry.count());
-        ms = MillisecondsToPlay(*player, "sound.wav");
-        QVERIFY2(ms >= kStallSoundSeconds * 1000 && ms < kStallBoundMs + kSlackMs,
-                 qPrintable(QStringLiteral("took %1 ms").arg(ms)));
-    }
-
-    // Started without a sound server; a server that comes up later and has
-    // been there for five seconds is used by the next sound.
-    void usesServerThatComesLater()
-    {
-        PrivateServer server(root_.filePath(QStringLiteral("late")));
-        EnvironmentOverride address("PULSE_SERVER", server.Address());
-        QVERIFY(WriteFile(Work() + "/sound.wav", MakeWav({}, kStallSoundSeconds)));
-        const auto player = toolkit::CreateSystemSoundPlayer();
-        qint64 ms = MillisecondsToPlay(*player, "sound.wav");
-        QVERIFY2(ms < 1000, qPrintable(QStringLiteral("took %1 ms").arg(ms)));
-
-        QVERIFY(server.Start());
-        QThread::sleep(5);
-        ms = MillisecondsToPlay(*player, "sound.wav");
-        QVERIFY2(ms >= kStallSoundSeconds * 1000 && ms < kStallBoundMs + kSlackMs,
-                 qPrintable(QStringLiteral("took %1 ms").arg(ms)));
     }
 
     // A file in a working folder whose name is no valid UTF-8 plays itself,

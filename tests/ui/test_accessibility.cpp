@@ -1,13 +1,18 @@
 // Assistive technology and the keyboard can play the game: picture buttons are
 // buttons with a Dutch name, a press action and (where no field leads to them)
-// a key, the slots and status texts are readable, the board is told after
-// every change, and what the start panel covers is not offered at all.
+// a key, the slots and status texts are readable, the window is a frame whose
+// last child tells the board, and what the start panel covers is not offered
+// at all. When the board is told, and how, is the engine's test_spoken.
 
 #include "GameFixture.h"
+#include "Signs.h"
 #include "toolkit/Announcer.h"
 
 #include <QAccessible>
 #include <QTest>
+
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -50,6 +55,34 @@ void press(TImage* button)
     QCoreApplication::processEvents();
 }
 
+// Makes the started game's window busy in the way named and runs `during`
+// once while it is: "message open" (a message dialog), "error report open",
+// or "handler running" (the applause of a won game; the sound must be on).
+void WhileBusy(GameFixture& game, const QString& when, const std::function<void()>& during)
+{
+    Recorder& recorder = game.recorder();
+    const auto once = [during, done = false](const QString&) mutable {
+        if (!std::exchange(done, true))
+            during();
+    };
+    if (when == "message open") {
+        recorder.onMessage = once;
+        game.tryCharacter(""); // "voer wel een letter in!"
+    } else if (when == "error report open") {
+        GameFixture::removeFile("trybutton1.bmp");
+        recorder.onError = once;
+        game.tryCharacter("A");
+    } else if (when == "handler running") {
+        game.tryCharacter("A");
+        recorder.onSound = once; // the applause of the win, once its message is closed
+        game.tryCharacter("P");
+        QVERIFY(recorder.sounds().contains("Applause.wav"));
+    } else {
+        QFAIL(qPrintable("no such way to be busy: " + when));
+    }
+    recorder.onMessage = recorder.onError = recorder.onSound = nullptr;
+}
+
 const QString kTry = QStringLiteral("picture: trybutton1.bmp");
 const QString kFreshBoard = QStringLiteral("announce: Woord: open, open, open. Foute letters: geen. Nog 10 fouten.");
 
@@ -64,11 +97,8 @@ private slots:
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("key");   // the press action's key binding
-        QTest::newRow("try") << "Image2" << "Probeer deze letter" << "";
-        QTest::newRow("new word") << "Image1" << "Nieuw woord" << "Ctrl+N";
-        QTest::newRow("play again") << "Image5" << "Speel opnieuw" << "Ctrl+R";
-        QTest::newRow("quit") << "Image4" << "Stoppen" << "Ctrl+Q";
-        QTest::newRow("start") << "Image6" << "Start" << "";
+        for (const Sign& sign : kSigns)
+            QTest::newRow(sign.label) << sign.Control() << QString::fromUtf8(sign.name) << QString::fromLatin1(sign.key);
     }
     // clang-format on
     void pictureButtons()
@@ -126,18 +156,14 @@ private slots:
         QTest::addColumn<QString>("click");   // the first effect of one click; empty: not offered
         for (const bool started : {false, true}) {
             const char* when = started ? "after start" : "under the start panel";
-            const auto row = [&](const char* label, const char* name, const char* click) {
-                QTest::addRow("%s, %s", label, when) << name << started << (started ? click : "");
-            };
-            row("try", "Image2", "picture: trybutton1.bmp");
-            row("new word", "Image1", "picture: nieuwwoord1.bmp");
-            row("play again", "Image5", "picture: play1.bmp");
-            row("quit", "Image4", "picture: buttonquit1.bmp");
-            row("letter field", "Edit1", "K");
+            for (const Sign& sign : kSigns) {
+                // The start button is on the panel: offered until the start hides it.
+                const bool offered = sign.onStartPanel != started;
+                QTest::addRow("%s, %s", sign.label, when)
+                    << sign.Control() << started << (offered ? "picture: " + sign.Released() : QString());
+            }
+            QTest::addRow("letter field, %s", when) << "Edit1" << started << (started ? "K" : "");
         }
-        // The start button is on the panel: offered until the start hides it.
-        QTest::newRow("start, on the start panel") << "Image6" << false << "picture: buttonstart1.bmp";
-        QTest::newRow("start, hidden after start") << "Image6" << true << "";
     }
     // clang-format on
     void coveredControls()
@@ -197,16 +223,16 @@ private slots:
         QTest::addColumn<QString>("released");
         QTest::addColumn<QString>("when");
         QTest::addColumn<bool>("clicks");
-        const struct { const char* label; const char* button; int key; const char* released; } buttons[] = {
-            {"new word", "Image1", Qt::Key_N, "picture: nieuwwoord1.bmp"},
-            {"play again", "Image5", Qt::Key_R, "picture: play1.bmp"},
-            {"quit", "Image4", Qt::Key_Q, "picture: buttonquit1.bmp"},
-        };
-        for (const auto& b : buttons) {
-            for (const char* when : {"playing", "start panel", "start panel back", "hidden", "message open",
-                                     "error report open", "handler running"})
-                QTest::addRow("%s, %s", b.label, when) << b.button << b.key << b.released << when
-                                                       << (QByteArray(when) == "playing");
+        for (const Sign& sign : kSigns) {
+            if (!*sign.key)
+                continue;
+            const QKeySequence keys(QString::fromLatin1(sign.key), QKeySequence::PortableText);
+            const int key = keys[0].key();
+            for (const char* when : {"playing", "held down", "start panel", "start panel back", "hidden",
+                                     "message open", "error report open", "handler running"})
+                QTest::addRow("%s, %s", sign.label, when)
+                    << sign.Control() << key << "picture: " + sign.Released() << when
+                    << (QByteArray(when) == "playing" || QByteArray(when) == "held down");
         }
     }
     // clang-format on
@@ -234,31 +260,23 @@ private slots:
             image->hide();
         recorder.clear();
 
-        // The key comes once while a dialog or a handler holds the window, the
-        // event loop running as a dialog's would.
-        const auto during = [&, pressed = false](const QString&) mutable {
-            if (std::exchange(pressed, true))
-                return;
-            pressKey();
-            QCoreApplication::processEvents();
-        };
-        if (when == "message open") {
-            recorder.onMessage = during;
-            game.tryCharacter(""); // "voer wel een letter in!"
-        } else if (when == "error report open") {
-            GameFixture::removeFile("trybutton1.bmp");
-            recorder.onError = during;
-            game.tryCharacter("A");
-        } else if (when == "handler running") {
-            game.tryCharacter("A");
-            recorder.onSound = during; // the applause of the win, once its message is closed
-            game.tryCharacter("P");
-            QVERIFY(recorder.sounds().contains("Applause.wav"));
+        if (when == "message open" || when == "error report open" || when == "handler running") {
+            // The key comes once while a dialog or a handler holds the window,
+            // the event loop running as a dialog's would.
+            WhileBusy(game, when, [&] {
+                pressKey();
+                QCoreApplication::processEvents();
+            });
+        } else if (when == "held down") {
+            // The key repeats while it is held, then is let go.
+            QWidget* focused = QApplication::focusWidget() ? QApplication::focusWidget() : form;
+            for (const bool repeat : {false, true, true, true})
+                QTest::simulateEvent(focused, true, key, Qt::ControlModifier, QString(), repeat);
+            QTest::simulateEvent(focused, false, key, Qt::ControlModifier, QString(), false);
         } else {
             pressKey();
             QVERIFY2(recorder.log.isEmpty(), "the click waits for the event loop");
         }
-        recorder.onMessage = recorder.onError = recorder.onSound = nullptr;
         QCoreApplication::processEvents();
         const QStringList log = recorder.log;
         QVERIFY2(!log.join(' ').contains("2.bmp"), "no pressed picture");
@@ -269,6 +287,43 @@ private slots:
         QVERIFY(!log.isEmpty());
         QCOMPARE(log.first(), released);
         QCOMPARE(log.count(released), 1);
+    }
+
+    // Assistive technology writes the letter field only while the player
+    // could type in it: not while a message or the error report is open, nor
+    // while a handler runs. Once that is over it may write again.
+    // clang-format off
+    void letterFieldRefusesWritingWhileBusy_data()
+    {
+        QTest::addColumn<QString>("when");
+        QTest::newRow("message open") << "message open";
+        QTest::newRow("error report open") << "error report open";
+        QTest::newRow("handler running") << "handler running";
+    }
+    // clang-format on
+    void letterFieldRefusesWritingWhileBusy()
+    {
+        QFETCH(QString, when);
+        GameFixture game("AAP\n", "OLIFANT\n");
+        TForm1* form = game.form();
+        game.start("Ans", 1, when == "handler running");
+        QAccessibleInterface* face = accessible(form->Edit1);
+        QVERIFY(face->editableTextInterface());
+
+        QStringList refused;
+        WhileBusy(game, when, [&] {
+            const QString before = form->Edit1->text();
+            face->setText(QAccessible::Value, "m");
+            face->editableTextInterface()->insertText(0, "k");
+            face->editableTextInterface()->replaceText(0, int(before.size()), "z");
+            if (!before.isEmpty())
+                face->editableTextInterface()->deleteText(0, 1);
+            refused << (form->Edit1->text() == before ? "refused" : "written: " + form->Edit1->text());
+        });
+        QCOMPARE(refused, QStringList{"refused"});
+
+        face->setText(QAccessible::Value, "m");
+        QCOMPARE(form->Edit1->text(), QStringLiteral("M"));
     }
 
     // A wrong-letter slot stays shown under the start panel after play again;
@@ -316,127 +371,6 @@ private slots:
         QCOMPARE(game.recorder().messages(),
                  (QStringList{"Ans! Je hebt gewonnen! Goedzo!", "Ben je klaar voor het volgende woord Ans?"}));
         QCOMPARE(GamesWon, 1);
-    }
-
-    // The board is told after the effects of each try on it and before the
-    // try's message; after START and the next word once the word is picked.
-    void boardToldInOrder()
-    {
-        GameFixture game("AAP\n", "OLIFANT\n");
-        Recorder& recorder = game.recorder();
-        recorder.recordAnnouncements = true;
-        game.start("Ans");
-        QCOMPARE(recorder.log, (QStringList{"picture: buttonstart2.bmp", "picture: buttonstart1.bmp", kFreshBoard}));
-        const auto after = [&](const QString& ch) {
-            recorder.clear();
-            game.tryCharacter(ch);
-            return recorder.log;
-        };
-        QCOMPARE(after("Z"),
-                 (QStringList{kTry, "picture: try0.bmp",
-                              "announce: Woord: open, open, open. Foute letters: Z. Nog 9 fouten."}));
-        QCOMPARE(after("A"), (QStringList{kTry, "announce: Woord: A, A, open. Foute letters: Z. Nog 9 fouten."}));
-        QCOMPARE(after("1"),
-                 (QStringList{kTry, "announce: Woord: A, A, open. Foute letters: Z. Nog 9 fouten.",
-                              "message: Ans, voer een Letter in!"}));
-        QCOMPARE(after("A"), (QStringList{kTry, "message: Ans ,kies een andere letter, deze heb je al gebruikt!"}));
-        QCOMPARE(after("P"),
-                 (QStringList{kTry, "announce: Woord: A, A, P. Foute letters: Z. Nog 9 fouten.",
-                              "message: Ans! Je hebt gewonnen! Goedzo!", "picture: leeg.bmp",
-                              "message: Ben je klaar voor het volgende woord Ans?", kFreshBoard}));
-        // A loss is told with the word revealed, before its message.
-        game.tryEach("BCDEFGHIJ");
-        QCOMPARE(after("K"),
-                 (QStringList{kTry, "picture: try9.bmp",
-                              "announce: Woord: A, A, P. Foute letters: B, C, D, E, F, G, H, I, J, K. Nog 0 fouten.",
-                              "message: Helaas Ans Je hebt verloren!", "picture: leeg.bmp",
-                              "message: Ben je klaar voor het volgende woord Ans?", kFreshBoard}));
-    }
-
-    // A skip tells the word it reveals before the next-word question, with
-    // the lost count when the skip counted; then the next board, once each.
-    // clang-format off
-    void skipTold_data()
-    {
-        QTest::addColumn<QString>("tries");
-        QTest::addColumn<QString>("revealed");
-        QTest::newRow("before any try: not lost")
-            << "" << "Woord: A, A, P. Foute letters: geen. Nog 10 fouten.";
-        QTest::newRow("after a wrong letter: lost")
-            << "Z" << "Woord: A, A, P. Foute letters: Z. Nog 9 fouten. Verloren: 1 keer.";
-        QTest::newRow("after a hit: lost")
-            << "A" << "Woord: A, A, P. Foute letters: geen. Nog 10 fouten. Verloren: 1 keer.";
-    }
-    // clang-format on
-    void skipTold()
-    {
-        QFETCH(QString, tries);
-        QFETCH(QString, revealed);
-        GameFixture game("AAP\n", "OLIFANT\n");
-        Recorder& recorder = game.recorder();
-        recorder.recordAnnouncements = true;
-        game.start("Ans");
-        game.tryEach(tries);
-        recorder.clear();
-        game.click(game.form()->Image1);
-        QCOMPARE(recorder.log,
-                 (QStringList{"picture: nieuwwoord2.bmp", "picture: nieuwwoord1.bmp", "announce: " + revealed,
-                              "picture: leeg.bmp", "message: Ben je klaar voor het volgende woord Ans?", kFreshBoard}));
-    }
-
-    // How the board is spoken: a blank as its Dutch word, a word without
-    // letters, and the last wrong letter the player may make.
-    // clang-format off
-    void spokenBoard_data()
-    {
-        QTest::addColumn<QByteArray>("word");
-        QTest::addColumn<QString>("tries");
-        QTest::addColumn<QString>("told");
-        QTest::newRow("a blank found") << QByteArray("A B\n") << "A "
-            << "Woord: A, spatie, open. Foute letters: geen. Nog 10 fouten.";
-        QTest::newRow("no letters") << QByteArray("\n") << ""
-            << "Woord: geen letters. Foute letters: geen. Nog 10 fouten.";
-        QTest::newRow("one wrong letter left") << QByteArray("AAP\n") << "BCDEFGHIJ"
-            << "Woord: open, open, open. Foute letters: B, C, D, E, F, G, H, I, J. Nog 1 fout.";
-    }
-    // clang-format on
-    void spokenBoard()
-    {
-        QFETCH(QByteArray, word);
-        QFETCH(QString, tries);
-        QFETCH(QString, told);
-        GameFixture game(word, "OLIFANT\n");
-        game.recorder().recordAnnouncements = true;
-        game.start("Ans");
-        game.tryEach(tries);
-        QCOMPARE(game.recorder().announcements().last(), told);
-    }
-
-    // Nothing is told while the start panel covers the field.
-    void nothingToldUnderThePanel()
-    {
-        GameFixture game("AAP\n", "");
-        Recorder& recorder = game.recorder();
-        recorder.recordAnnouncements = true;
-        game.start("Ans", 2);
-        QCOMPARE(recorder.messages(), QStringList{"Er staat geen speelbaar woord in moeilijkewoordjes.txt."});
-        QCOMPARE(recorder.announcements(), QStringList());
-        game.start("Ans", 1);
-        QCOMPARE(recorder.announcements(), QStringList{kFreshBoard.mid(10)});
-        game.tryCharacter("Z");
-        QAccessibleInterface* announcer = accessible(toolkit::TAnnouncer::Find(game.form()));
-        QVERIFY(!announcer->state().invisible);
-        recorder.clear();
-        game.click(game.form()->Image5);
-        QVERIFY(toolkit::IsControlVisible(game.form()->Panel1));
-        QCOMPARE(recorder.announcements(), QStringList());
-        // The finished game is no longer offered under the panel; the next
-        // start brings a board back.
-        QCOMPARE(announcer->text(QAccessible::Name), QString());
-        QVERIFY(announcer->state().invisible);
-        game.start("Bo", 1);
-        QCOMPARE(announcer->text(QAccessible::Name), kFreshBoard.mid(10));
-        QVERIFY(!announcer->state().invisible);
     }
 
     // The main window is a frame named by its title; the announcer is its last

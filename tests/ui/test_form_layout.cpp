@@ -265,7 +265,6 @@ private slots:
         game.form()->close();
         GameFixture::removeFile("moeilijkewoordjes.txt");
         Recorder recorder;
-        ResetGameState();
         TForm1 form;
         form.DoCreate();
         QCOMPARE(recorder.errors(), QStringList{"File not found."});

@@ -2,7 +2,10 @@
 // events, the double click on the try button, and the two fields.
 
 #include "GameFixture.h"
+#include "Signs.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QTest>
 #include <QWindow>
 
@@ -24,10 +27,9 @@ private slots:
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("pressed");
         QTest::addColumn<QString>("released");
-        QTest::newRow("try") << "Image2" << "trybutton2.bmp" << "trybutton1.bmp";
-        QTest::newRow("new word") << "Image1" << "nieuwwoord2.bmp" << "nieuwwoord1.bmp";
-        QTest::newRow("play again") << "Image5" << "play2.bmp" << "play1.bmp";
-        QTest::newRow("quit") << "Image4" << "buttonquit2.bmp" << "buttonquit1.bmp";
+        for (const Sign& sign : kSigns)
+            if (!sign.onStartPanel)
+                QTest::newRow(sign.label) << sign.Control() << sign.Pressed() << sign.Released();
     }
     // clang-format on
 
@@ -186,6 +188,47 @@ private slots:
         QCOMPARE(form->Edit1->selectedText(), QStringLiteral("K"));
         QTest::keyClick(form->Edit1, Qt::Key_B);
         QCOMPARE(form->Edit1->text(), QStringLiteral("B"));
+    }
+
+    // A name copied from a line of text, pasted with its line end, is one
+    // line in the status bar and in the score; a tab is a space.
+    // clang-format off
+    void pastedName_data()
+    {
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("with a line end") << "Piet\n" << "Piet";
+        QTest::newRow("with a tab") << "Piet\tJansen" << "Piet Jansen";
+    }
+    // clang-format on
+    void pastedName()
+    {
+        QFETCH(QString, pasted);
+        QFETCH(QString, name);
+        GameFixture game("AAP\n", "OLIFANT\n");
+        TForm1* form = game.form();
+        QVERIFY(QTest::qWaitForWindowActive(form));
+        QTRY_VERIFY(form->Edit2->hasFocus());
+        QGuiApplication::clipboard()->setText(pasted);
+        QTest::keySequence(form->Edit2, QKeySequence::Paste);
+        QTest::keyClick(form->Edit2, Qt::Key_Return);
+        QCOMPARE(game.panel(0), "Speler: " + name);
+        game.recorder().clear();
+        game.click(form->Image5);
+        QCOMPARE(game.recorder().messages(), QStringList{name + ". Je hebt 0 keer gewonnen, en 0 keer verloren"});
+    }
+
+    // The letter field keeps its one character and its capitals when a
+    // letter is pasted with a line end.
+    void letterPastedWithLineEnd()
+    {
+        GameFixture game("AAP\n", "OLIFANT\n");
+        game.start("Ans");
+        TEdit* edit = game.form()->Edit1;
+        QTRY_VERIFY(edit->hasFocus());
+        QGuiApplication::clipboard()->setText("p\n");
+        QTest::keySequence(edit, QKeySequence::Paste);
+        QCOMPARE(edit->text(), QStringLiteral("P"));
     }
 
     void enterInTheLetterFieldIsATry()

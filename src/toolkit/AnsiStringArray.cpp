@@ -1,0 +1,24 @@
+#include "AnsiStringArray.h"
+
+namespace toolkit {
+
+std::string_view AnsiStringArray::operator[](std::int32_t index) const
+{
+    const auto i = static_cast<std::size_t>(index);
+    const std::size_t begin = i == 0 ? 0 : ends_[i - 1];
+    return std::string_view(text_).substr(begin, ends_[i] - begin);
+}
+
+void AnsiStringArray::Clear()
+{
+    text_ = AnsiString();
+    ends_ = {};
+}
+
+void AnsiStringArray::AppendLine(TextFile& file)
+{
+    file.ReadLn(text_);
+    ends_.push_back(text_.size());
+}
+
+} // namespace toolkit

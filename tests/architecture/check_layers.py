@@ -1,0 +1,163 @@
+#!/usr/bin/env python3
+"""Holds src/ to the floors the README lists: no unit includes one that lies
+above it, and no includes go round in a loop.
+
+The README's fenced blocks whose info string is `layers FOLDER` list, from the
+top down, the floors of FOLDER (a folder `name/`, or a unit by name) or, for a
+folder of its own stack, its units; names on one line share a place. A unit
+is a .h and .cpp of one name. Every #include is resolved as the compiler
+would (beside the including file, then from src/), so a relative path that
+reaches up is caught as surely as any other.
+
+    check_layers.py SRC README
+"""
+
+import os
+import re
+import sys
+
+INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([^>"]+)[>"]', re.MULTILINE)
+BLOCK = re.compile(r'^```layers[ \t]+(\S+)[ \t]*\n(.*?)^```', re.MULTILINE | re.DOTALL)
+SOURCES = ('.h', '.hpp', '.cpp', '.cc')
+
+
+def read_stacks(readme_text):
+    """{folder below src: [[name, ...] per place, top first]} from the README."""
+    stacks = {}
+    for folder, body in BLOCK.findall(readme_text):
+        folder = folder.rstrip('/')
+        rel = os.path.relpath(folder, 'src') if folder != 'src' else ''
+        places = []
+        for line in body.splitlines():
+            if not line.strip() or line[0].isspace():
+                continue  # blank, or a description carried on
+            names = re.split(r'\s{2,}', line.strip())[0]
+            places.append([name.strip() for name in names.split(',') if name.strip()])
+        stacks['' if rel == '.' else rel] = places
+    return stacks
+
+
+def find_units(src):
+    """{unit: [files]}, a unit being a path below src without its extension."""
+    units = {}
+    for folder, _, files in os.walk(src):
+        for name in files:
+            if name.endswith(SOURCES):
+                path = os.path.relpath(os.path.join(folder, name), src)
+                units.setdefault(os.path.splitext(path)[0], []).append(path)
+    return units
+
+
+def place_units(units, stacks):
+    """The place of every unit as a tuple (floor, rank in its folder's stack),
+    smaller meaning higher; and the problems of placing them."""
+    problems = []
+    floors = stacks.get('')
+    if floors is None:
+        return {}, ['the README has no "layers src" block']
+    places = {}
+    used = set()
+    for unit in sorted(units):
+        folder = os.path.dirname(unit)
+        floor = None
+        for index, names in enumerate(floors):
+            for name in names:
+                if (name.endswith('/') and unit.startswith(name)) or unit == name:
+                    floor = index
+                    used.add(name)
+        if floor is None:
+            problems.append(f'{unit} lies on no floor of the README')
+            continue
+        rank = 0
+        if folder and folder in stacks:
+            ranks = [i for i, names in enumerate(stacks[folder]) if os.path.basename(unit) in names]
+            if not ranks:
+                problems.append(f'{unit} has no place in the stack of {folder}/ in the README')
+                continue
+            rank = ranks[0]
+        places[unit] = (floor, rank)
+    for names in floors:
+        problems += [f'the README names {name} on a floor, but src/ has no such unit'
+                     for name in names if name not in used]
+    for folder, stack in stacks.items():
+        if folder:
+            problems += [f'the README names {folder}/{name}, but src/ has no such unit'
+                         for names in stack for name in names if f'{folder}/{name}' not in units]
+    return places, problems
+
+
+def includes(src, units):
+    """Every edge (including unit, included unit, as written) between units of src."""
+    file_unit = {path: unit for unit, paths in units.items() for path in paths}
+    edges = []
+    for unit, paths in units.items():
+        for path in paths:
+            with open(os.path.join(src, path), encoding='utf-8', errors='replace') as source:
+                text = source.read()
+            for written in INCLUDE.findall(text):
+                for base in (os.path.dirname(path), ''):
+                    target = os.path.normpath(os.path.join(base, written))
+                    if target in file_unit:
+                        if file_unit[target] != unit:
+                            edges.append((unit, file_unit[target], f'{path}: #include "{written}"'))
+                        break
+    return edges
+
+
+def loops(graph):
+    """The strongly connected groups of more than one unit (Tarjan)."""
+    index, low, stack, on_stack, found = {}, {}, [], set(), []
+
+    def visit(node):
+        index[node] = low[node] = len(index)
+        stack.append(node)
+        on_stack.add(node)
+        for nxt in sorted(graph.get(node, ())):
+            if nxt not in index:
+                visit(nxt)
+                low[node] = min(low[node], low[nxt])
+            elif nxt in on_stack:
+                low[node] = min(low[node], index[nxt])
+        if low[node] == index[node]:
+            group = []
+            while True:
+                member = stack.pop()
+                on_stack.discard(member)
+                group.append(member)
+                if member == node:
+                    break
+            if len(group) > 1:
+                found.append(sorted(group))
+
+    for node in sorted(graph):
+        if node not in index:
+            visit(node)
+    return found
+
+
+def check(src, readme_text):
+    """Every problem found, as lines for the developer; none when all is one way."""
+    units = find_units(src)
+    places, problems = place_units(units, read_stacks(readme_text))
+    graph = {}
+    for unit, target, where in includes(src, units):
+        graph.setdefault(unit, set()).add(target)
+        if unit in places and target in places and places[target] < places[unit]:
+            problems.append(f'{where} reaches up: {target} lies above {unit}')
+    problems += ['these units include each other round a loop: ' + ', '.join(group) for group in loops(graph)]
+    return problems
+
+
+def main(argv):
+    if len(argv) != 3:
+        print(__doc__.strip().splitlines()[-1].strip(), file=sys.stderr)
+        return 2
+    with open(argv[2], encoding='utf-8') as readme:
+        problems = check(argv[1], readme.read())
+    for problem in problems:
+        print(problem)
+    return 1 if problems else 0
+
+
+if __name__ == '__main__':
+    sys.exit(main(sys.argv))

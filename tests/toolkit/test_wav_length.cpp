@@ -1,0 +1,120 @@
+// A WAV file's playing time, read from its header: the data chunk as far as
+// the file holds it, over the bytes a second of its format takes, whatever
+// chunks stand before it (padded to an even size, as RIFF requires); nothing
+// for a file that is no WAV this can measure.
+
+#include "WavWriter.h"
+#include "toolkit/WavLength.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cmath>
+#include <vector>
+
+using wavwriter::Format;
+
+namespace {
+
+constexpr double kNone = -1; // no length
+
+QByteArray Wav(double seconds, Format format = {}, const QByteArray& chunkBeforeData = {},
+               std::optional<double> claimedSeconds = {})
+{
+    const auto frames = [&](double s) { return std::size_t(std::lround(s * format.rate)); };
+    std::optional<quint32> claimed;
+    if (claimedSeconds)
+        claimed = quint32(frames(*claimedSeconds)) * wavwriter::frameBytes(format);
+    return wavwriter::encode(std::vector<double>(frames(seconds), 0.0), format, chunkBeforeData, claimed);
+}
+
+/// A chunk of `size` bytes, padded to an even size.
+QByteArray Chunk(const char* id, int size)
+{
+    QByteArray chunk(id, 4);
+    wavwriter::put32(chunk, quint32(size));
+    chunk.append(QByteArray(size, 'x'));
+    if (size % 2)
+        chunk.append('\0');
+    return chunk;
+}
+
+/// The format chunk grown by a two-byte extension (its size 18), as many
+/// programs write it.
+QByteArray WithFormatExtension(QByteArray wav)
+{
+    wav.insert(36, QByteArray(2, '\0'));
+    qToLittleEndian(quint32(18), wav.data() + 16);
+    qToLittleEndian(quint32(wav.size() - 8), wav.data() + 4);
+    return wav;
+}
+
+/// The data chunk moved before the format chunk.
+QByteArray DataFirst(const QByteArray& wav)
+{
+    const QByteArray format = wav.mid(12, 24);
+    return wav.left(12) + wav.mid(36) + format;
+}
+
+} // namespace
+
+class TestWavLength : public QObject {
+    Q_OBJECT
+
+private slots:
+    // clang-format off
+    void lengthFromTheHeader_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<double>("seconds");
+        QTest::newRow("16-bit mono") << Wav(1.0) << 1.0;
+        QTest::newRow("8-bit stereo") << Wav(0.4, {1, 2, 11025, 8}) << 0.4;
+        QTest::newRow("16-bit stereo 44.1 kHz") << Wav(0.25, {1, 2, 44100, 16}) << 0.25;
+        QTest::newRow("24-bit: measured, though not played") << Wav(1.0, {1, 1, 22050, 24}) << 1.0;
+        QTest::newRow("chunk of even size before the data") << Wav(1.0, {}, Chunk("LIST", 4)) << 1.0;
+        QTest::newRow("chunk of odd size before the data, padded") << Wav(1.0, {}, Chunk("LIST", 3)) << 1.0;
+        QTest::newRow("two odd chunks before the data") << Wav(1.0, {}, Chunk("LIST", 5) + Chunk("fact", 1)) << 1.0;
+        QTest::newRow("format chunk with an extension") << WithFormatExtension(Wav(1.0)) << 1.0;
+        QTest::newRow("file ends inside its data") << Wav(0.5, {}, {}, 2.0) << 0.5;
+        QTest::newRow("empty data") << Wav(0.0) << 0.0;
+        QTest::newRow("data before the format") << DataFirst(Wav(1.0)) << kNone;
+        QTest::newRow("no data chunk") << Wav(1.0).left(36) << kNone;
+        QTest::newRow("no channels") << Wav(1.0, {1, 0, 22050, 16}) << kNone;
+        QTest::newRow("cut inside the format") << Wav(1.0).left(30) << kNone;
+        QTest::newRow("RIFF, but no WAVE") << Wav(1.0).replace(8, 4, "AVI ") << kNone;
+        QTest::newRow("no RIFF") << QByteArray("not a sound\n") << kNone;
+        QTest::newRow("empty file") << QByteArray() << kNone;
+    }
+    // clang-format on
+    void lengthFromTheHeader()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(double, seconds);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("sound.wav"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(bytes), bytes.size());
+        file.close();
+
+        const std::optional<toolkit::Seconds> length = toolkit::WavLength(QFile::encodeName(path).constData());
+
+        if (seconds == kNone) {
+            QVERIFY2(!length, qPrintable(QStringLiteral("%1 s").arg(length ? length->count() : 0)));
+            return;
+        }
+        QVERIFY(length);
+        QVERIFY2(std::abs(length->count() - seconds) < 1e-6, qPrintable(QString::number(length->count())));
+    }
+
+    void missingFileHasNoLength()
+    {
+        QTemporaryDir dir;
+        QVERIFY(!toolkit::WavLength(QFile::encodeName(dir.filePath(QStringLiteral("missing.wav"))).constData()));
+        QVERIFY(!toolkit::WavLength(QFile::encodeName(dir.path()).constData()));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestWavLength)
+#include "test_wav_length.moc"

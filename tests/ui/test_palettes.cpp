@@ -1,0 +1,198 @@
+// The window under the desktop's palette: the text on its white surfaces
+// (the 34 labels, the level choice's and the sound box's captions, in every
+// text colour a style may draw them in) stays readable on white under light,
+// dark and high-contrast palettes, also when the palette changes while the
+// game runs; what has a background of its own (the fields, the status bar)
+// follows the desktop; a light desktop's colours are exactly those the
+// window always had.
+
+#include "GameFixture.h"
+#include "toolkit/Colours.h"
+
+#include <QApplication>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTest>
+
+using toolkit::ContrastRatio;
+
+namespace {
+
+struct Scheme {
+    QColor window, text, base, button;
+};
+
+// A desktop palette: every text role in `text`, on backgrounds of its own.
+QPalette desktopPalette(const Scheme& scheme)
+{
+    QPalette palette(scheme.button, scheme.window);
+    for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::BrightText})
+        palette.setColor(role, scheme.text);
+    palette.setColor(QPalette::Base, scheme.base);
+    return palette;
+}
+
+QPalette namedPalette(const QString& name)
+{
+    if (name == "light")
+        return QApplication::style()->standardPalette();
+    // A KDE-like dark scheme (qt6ct's "darker"): white text.
+    if (name == "dark")
+        return desktopPalette({"#222020", "#ffffff", "#3d3d3d", "#424245"});
+    // GNOME's dark style (Adwaita-Dark): a slightly grey white.
+    if (name == "adwaita dark")
+        return desktopPalette({"#353535", "#eeeeec", "#2d2d2d", "#353535"});
+    if (name == "high contrast")
+        return desktopPalette({Qt::black, Qt::white, Qt::black, Qt::black});
+    // Light desktops whose text is not black: kept where readable on white
+    // (dark blue, 14:1), black where not (this grey is 5.7:1).
+    if (name == "dark blue text")
+        return desktopPalette({"#f0f0f0", "#1a237e", "#f8f8f8", "#e0e0e0"});
+    if (name == "grey text")
+        return desktopPalette({"#f0f0f0", "#666666", "#ffffff", "#e0e0e0"});
+    // The light palette with only the text colour that the window keeps
+    // readable changed: nothing else of the window changes with it.
+    if (name == "light, blue window text") {
+        QPalette palette = QApplication::style()->standardPalette();
+        for (const auto group : {QPalette::Active, QPalette::Inactive})
+            palette.setColor(group, QPalette::WindowText, "#1a237e");
+        return palette;
+    }
+    return {};
+}
+
+// The text on the white surfaces.
+QList<QWidget*> textOnWhite(const TForm1* form)
+{
+    QList<QWidget*> result;
+    for (TLabel* slot : WordSlots)
+        result << slot;
+    for (TLabel* slot : WrongSlots)
+        result << slot;
+    return result << form->RadioButton1 << form->RadioButton2 << form->CheckBox1;
+}
+
+// The text colour the window must use on white under `desktop`.
+QColor expectedText(const QPalette& desktop, QPalette::ColorGroup group, QPalette::ColorRole role)
+{
+    const QColor text = desktop.color(group, role);
+    return ContrastRatio(text, Qt::white) >= 7.0 ? text : QColor(Qt::black);
+}
+
+// Every text colour and every drawn text pixel on white is readable, so is
+// the mark in a radio button's or check box's box, and the fields and the
+// status bar keep the desktop's colours.
+void checkColours(TForm1* form, const QPalette& desktop)
+{
+    for (QWidget* widget : textOnWhite(form)) {
+        const QPalette palette = widget->palette();
+        for (const auto group : {QPalette::Active, QPalette::Inactive}) {
+            // Styles draw captions in any of these.
+            for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+                const QColor text = palette.color(group, role);
+                QVERIFY2(ContrastRatio(text, Qt::white) >= 7.0, qPrintable(text.name()));
+                QCOMPARE(text, expectedText(desktop, group, role));
+            }
+            QVERIFY(ContrastRatio(palette.color(group, QPalette::Text), palette.color(group, QPalette::Base)) >= 7.0);
+        }
+        QCOMPARE(palette.color(QPalette::Window), QColor(Qt::white));
+    }
+    // A box keeps the desktop's colours where its mark is readable anyway.
+    if (ContrastRatio(desktop.color(QPalette::Text), Qt::white) >= 7.0)
+        QCOMPARE(form->CheckBox1->palette().color(QPalette::Base), desktop.color(QPalette::Base));
+    for (TEdit* field : {form->Edit1, form->Edit2}) {
+        QCOMPARE(field->palette().color(QPalette::Text), desktop.color(QPalette::Text));
+        QCOMPARE(field->palette().color(QPalette::Base), desktop.color(QPalette::Base));
+    }
+    QCOMPARE(form->StatusBar1->palette().color(QPalette::ButtonText), desktop.color(QPalette::ButtonText));
+    QCOMPARE(form->StatusBar1->palette().color(QPalette::Button), desktop.color(QPalette::Button));
+}
+
+// The darkest pixel's contrast with white within `area` of the widget.
+double drawnContrast(QWidget* widget, QRect area)
+{
+    const QImage image = widget->grab().toImage();
+    area &= image.rect();
+    double best = 1.0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            best = std::max(best, ContrastRatio(image.pixelColor(x, y), Qt::white));
+    return best;
+}
+
+// Where a radio button or check box draws its caption, right of its box.
+QRect captionArea(QAbstractButton* button)
+{
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    const auto element =
+        qobject_cast<QRadioButton*>(button) ? QStyle::SE_RadioButtonContents : QStyle::SE_CheckBoxContents;
+    return button->style()->subElementRect(element, &option, button);
+}
+
+const QStringList kPalettes{"light",          "dark",      "adwaita dark",           "high contrast",
+                            "dark blue text", "grey text", "light, blue window text"};
+
+} // namespace
+
+class TestPalettes : public QObject {
+    Q_OBJECT
+private:
+    QPalette original_;
+
+private slots:
+    void initTestCase() { original_ = QApplication::palette(); }
+    void cleanup() { QApplication::setPalette(original_); }
+
+    // clang-format off
+    void readableOnWhite_data()
+    {
+        QTest::addColumn<QString>("name");
+        for (const QString& name : kPalettes)
+            QTest::newRow(qPrintable(name)) << name;
+    }
+    // clang-format on
+
+    // The desktop's palette is set before the window opens, as on a desktop.
+    void readableOnWhite()
+    {
+        QFETCH(QString, name);
+        const QPalette desktop = namedPalette(name);
+        QApplication::setPalette(desktop);
+        GameFixture game("AAP\n", "OLIFANT\n");
+        TForm1* form = game.form();
+        checkColours(form, desktop);
+        const QList<QAbstractButton*> captions{form->RadioButton1, form->RadioButton2, form->CheckBox1};
+        for (QAbstractButton* caption : captions)
+            QVERIFY2(drawnContrast(caption, captionArea(caption)) >= 7.0, qPrintable(caption->text()));
+
+        // The letters as drawn: a letter slot, and a wrong letter.
+        game.start("Ans");
+        game.tryEach("AZ");
+        QCOMPARE(game.letterSlots(), QStringLiteral("AA_"));
+        for (QWidget* slot : {WordSlots[0], WordSlots[2], WrongSlots[0]})
+            QVERIFY(drawnContrast(slot, slot->rect()) >= 7.0);
+    }
+
+    // A palette changed while the game runs is followed, and going back to
+    // a light palette gives exactly the colours of a light desktop again.
+    void paletteChangesWhileRunning()
+    {
+        QApplication::setPalette(namedPalette("light"));
+        GameFixture game("AAP\n", "OLIFANT\n");
+        for (const QString& name : QStringList{"dark", "high contrast", "dark blue text", "light", "grey text", "light",
+                                               "light, blue window text", "light"}) {
+            const QPalette desktop = namedPalette(name);
+            QApplication::setPalette(desktop);
+            // The change reaches the widgets through posted events.
+            QCoreApplication::processEvents();
+            checkColours(game.form(), desktop);
+            if (QTest::currentTestFailed())
+                QFAIL(qPrintable("after the change to " + name));
+        }
+    }
+};
+
+QTEST_MAIN(TestPalettes)
+#include "test_palettes.moc"
