@@ -34,14 +34,20 @@ const Library* Load()
         bind(functions.proplist_create, "ca_proplist_create");
         bind(functions.proplist_destroy, "ca_proplist_destroy");
         bind(functions.proplist_sets, "ca_proplist_sets");
-        return complete ? &functions : nullptr;
+        if (complete)
+            return &functions;
+        // A library of that name without the calls we need counts as none.
+        dlclose(library);
+        return nullptr;
     }();
     return loaded;
 }
 
 void ProplistDeleter::operator()(ca_proplist* list) const
 {
-    Load()->proplist_destroy(list);
+    // A list exists only where the library was loaded; checked all the same.
+    if (const Library* ca = Load())
+        ca->proplist_destroy(list);
     --proplistsLive;
 }
 

@@ -29,6 +29,7 @@ import by_ear  # noqa: F401 - registers its flows
 import by_keyboard  # noqa: F401 - registers its flows
 import desktops  # noqa: F401 - registers its flows
 import stalled_server  # noqa: F401 - registers its flows
+import without_sound_library  # noqa: F401 - registers its flows
 
 
 def win_aap(game, name="Ans"):

@@ -44,6 +44,9 @@ class Session:
         self.top_panel = top_panel
         self.sounds = None
         self.name = name
+        # A command the game is started through (it must exec the game, so
+        # the game keeps the process id that is watched).
+        self.wrapper = []
         tools = ["Xvfb", "openbox", "xdotool", "xprop", "wmctrl", "dbus-send", "import", "convert",
                  "identify"]
         missing = [tool for tool in tools + (["pactl"] if sound_server else [])
@@ -175,7 +178,7 @@ class Session:
         if self.sound_server:
             env["PULSE_SERVER"] = self.sound_server
             self.sounds = SoundWatch(self.sound_server, self.env)
-        self.game = self._spawn(self.name, [self.program], cwd=self.workdir, env=env)
+        self.game = self._spawn(self.name, self.wrapper + [self.program], cwd=self.workdir, env=env)
         if self.sounds is not None:
             self.sounds.pid = self.game.pid
         self.a11y = Accessibility(self.game.pid)

@@ -20,20 +20,23 @@ SKIPPED = 77  # CTest's SKIP_RETURN_CODE for these tests
 
 def installed_tree(root, kind, build_dir, program):
     """Installs the game below `root`: with cmake --install, or by unpacking the
-    Debian package that the test command copies into the build folder."""
+    Debian packages that the test command copies into the build folder."""
     if kind == "install":
         env = dict(os.environ, DESTDIR=root)
         subprocess.run(["cmake", "--install", build_dir], env=env, check=True,
                        stdout=subprocess.DEVNULL, timeout=120)
     else:
-        packages = sorted(glob.glob(os.path.join(build_dir, "vorrel_*.deb")), key=os.path.getmtime)
-        if not packages:
-            print("no Debian package in %s: build one with scripts/build-deb.sh to run this test" % build_dir)
-            sys.exit(SKIPPED)
-        if os.path.getmtime(packages[-1]) < os.path.getmtime(program):
-            print("%s is older than the program: build it again with scripts/build-deb.sh to run this test" % packages[-1])
-            sys.exit(SKIPPED)
-        subprocess.run(["dpkg-deb", "-x", packages[-1], root], check=True, timeout=120)
+        # The program and its data come in two packages, both copied there.
+        for name in ("vorrel", "vorrel-data"):
+            packages = sorted(glob.glob(os.path.join(build_dir, name + "_*.deb")), key=os.path.getmtime)
+            if not packages:
+                print("no %s package in %s: build one with scripts/build-deb.sh to run this test" % (name, build_dir))
+                sys.exit(SKIPPED)
+            if os.path.getmtime(packages[-1]) < os.path.getmtime(program):
+                print("%s is older than the program: build it again with scripts/build-deb.sh to run this test"
+                      % packages[-1])
+                sys.exit(SKIPPED)
+            subprocess.run(["dpkg-deb", "-x", packages[-1], root], check=True, timeout=120)
 
 
 def launcher(root):

@@ -1,5 +1,7 @@
 """What the flows share: the list of flows and the moves of a player."""
 
+import time
+
 from common import wait_until
 from layout import NAME_FIELD, SOUND_BOX, START_BUTTON, TRY_BUTTON
 
@@ -23,6 +25,19 @@ def start_series(game, name="Ans", by="click"):
         game.key("Return")
     game.wait_for_status("Speler:", "Speler: " + name)
     game.wait_for_focus("Letter")
+
+
+def timed_start(game, name="Ans"):
+    """Starts a series with Enter in the name field, which has the focus when
+    the window first shows, and returns the seconds from the key to the
+    player's name in the status bar: the start's sound plays in between."""
+    game.wait_for_focus("Naam")
+    game.type(name)
+    wait_until(lambda: game.field_text("Naam") == name, "the name %r in the name field" % name)
+    since = time.monotonic()
+    game.key("Return")
+    game.wait_for_status("Speler:", "Speler: " + name)
+    return time.monotonic() - since
 
 
 def try_letter(game, letter, by="enter"):

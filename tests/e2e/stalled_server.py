@@ -12,8 +12,8 @@ import subprocess
 import time
 import wave
 
-from common import check, check_equal, log, wait_until
-from play import flow, start_series, try_letter
+from common import check, check_equal, log
+from play import flow, timed_start, try_letter
 from layout import QUIT_BUTTON
 
 SOUND_SERVER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts", "sound-server.sh")
@@ -59,9 +59,8 @@ def seconds_of(path):
         return sound.getnframes() / sound.getframerate()
 
 
-def held(what, since, length):
+def held(what, seconds, length):
     """Checks that the window came back within the sound's bound."""
-    seconds = time.monotonic() - since
     log("%s held the window %.1f s (bound %.1f s)" % (what, seconds, length + MARGIN))
     check(seconds < length + MARGIN + SLACK, "%s held the window %.1f s" % (what, seconds))
 
@@ -75,7 +74,7 @@ def win(game, what, length):
     game.expect_message("Ans! Je hebt gewonnen! Goedzo!")
     since = time.monotonic()
     game.wait_for_dialog("the next-word question")
-    held(what, since, length)
+    held(what, time.monotonic() - since, length)
     game.expect_message("Ben je klaar voor het volgende woord Ans?")
     game.wait_for_slots("___")
 
@@ -89,13 +88,7 @@ def stalled_sound_server(game, args):
 
         # Stopped before the first sound: the connection itself hangs.
         server.signal(signal.SIGSTOP)
-        game.wait_for_focus("Naam")
-        game.type("Ans")
-        wait_until(lambda: game.field_text("Naam") == "Ans", "the name in the name field")
-        since = time.monotonic()
-        game.key("Return")
-        game.wait_for_status("Speler:", "Speler: Ans")
-        held("the start's sound", since, length["yaho.wav"])
+        held("the start's sound", timed_start(game), length["yaho.wav"])
         win(game, "the applause while the server hangs", length["Applause.wav"])
 
         # Answering again, the server is used again.
@@ -115,4 +108,4 @@ def stalled_sound_server(game, args):
         game.expect_message("Ans. Je hebt 3 keer gewonnen, en 0 keer verloren")
         since = time.monotonic()
         check_equal(game.wait_for_exit(), 0, "exit code after quit")
-        held("quitting", since, 0.0)
+        held("quitting", time.monotonic() - since, 0.0)

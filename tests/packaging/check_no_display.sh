@@ -1,23 +1,35 @@
 #!/usr/bin/env bash
-# Starts the program without any display and checks that it ends as a
-# terminal user should see it: status 1, one line on standard error naming
-# what is missing and that a graphical desktop is needed, nothing on
-# standard output, and no core dump (Qt's abort would give status 134).
+# Starts the program without a display it can open, as a terminal user
+# might: with no display named at all, and with DISPLAY naming an X server
+# that is not there. Each must end as such a user should see it: status 1,
+# one line on standard error naming DISPLAY and that a graphical desktop is
+# needed, nothing on standard output, and no core dump (Qt's abort would
+# give status 134).
 #
 #   check_no_display.sh PROGRAM
 set -euo pipefail
-program=$1
+program=$(realpath "$1")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-status=0
-(cd "$work" && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM timeout 20 "$program" \
-   >"$work/out" 2>"$work/err" </dev/null) || status=$?
+# A display number with neither an X socket nor a lock file has no server.
+dead=93
+while [ -e "/tmp/.X11-unix/X$dead" ] || [ -e "/tmp/.X$dead-lock" ]; do dead=$((dead + 1)); done
+
 failed=0
-[ "$status" -eq 1 ] || { echo "exit status $status, expected 1" >&2; failed=1; }
-[ ! -s "$work/out" ] || { echo "standard output is not empty:" >&2; cat "$work/out" >&2; failed=1; }
-lines=$(wc -l <"$work/err")
-[ "$lines" -eq 1 ] || { echo "$lines lines on standard error, expected 1:" >&2; cat "$work/err" >&2; failed=1; }
-grep -q 'DISPLAY' "$work/err" && grep -q 'grafisch bureaublad' "$work/err" \
-  || { echo "the line does not name DISPLAY and the graphical desktop: $(cat "$work/err")" >&2; failed=1; }
-[ "$failed" -eq 0 ] && echo "$(cat "$work/err")"
+# check WHAT ENV-ARGUMENT...: runs the program under env with those arguments.
+check() {
+  local what=$1 status=0 lines bad=0
+  shift
+  (cd "$work" && env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$@" timeout 20 "$program" \
+     >"$work/out" 2>"$work/err" </dev/null) || status=$?
+  [ "$status" -eq 1 ] || { echo "$what: exit status $status, expected 1" >&2; bad=1; }
+  [ ! -s "$work/out" ] || { echo "$what: standard output is not empty:" >&2; cat "$work/out" >&2; bad=1; }
+  lines=$(wc -l <"$work/err")
+  [ "$lines" -eq 1 ] || { echo "$what: $lines lines on standard error, expected 1:" >&2; cat "$work/err" >&2; bad=1; }
+  grep -q 'DISPLAY' "$work/err" && grep -q 'grafisch bureaublad' "$work/err" \
+    || { echo "$what: the line does not name DISPLAY and the graphical desktop: $(cat "$work/err")" >&2; bad=1; }
+  [ "$bad" -eq 1 ] && failed=1 || echo "$what: $(cat "$work/err")"
+}
+check "no display" -u DISPLAY
+check "DISPLAY=:$dead, no server there" DISPLAY=":$dead"
 exit "$failed"
