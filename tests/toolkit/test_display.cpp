@@ -97,8 +97,8 @@ private slots:
         QFETCH(bool, x11);
         QFETCH(bool, wayland);
         QFETCH(QByteArray, wanted);
-        const std::string missing =
-            MissingDisplay(platform.constData(), x11 ? ":0" : nullptr, wayland ? "wayland-0" : nullptr);
+        const std::string missing = MissingDisplay(platform.constData(), x11 ? ":0" : nullptr,
+                                                   wayland ? "wayland-0" : nullptr, EveryServerAnswers);
         if (wanted.isEmpty()) {
             QCOMPARE(missing, std::string());
             return;
@@ -124,8 +124,8 @@ private slots:
         QTest::addColumn<QString>("missing");
         QTest::addColumn<bool>("asks");
         const QString dead = "het X-beeldscherm dat DISPLAY noemt, antwoordt niet";
-        QTest::newRow("no platform") << QByteArray() << QByteArray()
-                                     << "geen beeldscherm gevonden (" + dead + ")" << true;
+        QTest::newRow("no platform") << QByteArray() << QByteArray() << "geen beeldscherm gevonden (" + dead + ")"
+                                     << true;
         QTest::newRow("xcb") << QByteArray("xcb") << QByteArray()
                              << "geen beeldscherm gevonden (QT_QPA_PLATFORM=xcb vraagt om DISPLAY; " + dead + ")"
                              << true;
