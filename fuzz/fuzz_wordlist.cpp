@@ -15,10 +15,13 @@ namespace {
 std::string listPath()
 {
     static const std::string path = [] {
-        char name[] = "/tmp/vorrel-fuzz-listXXXXXX";
-        const int fd = mkstemp(name);
+        // In TMPDIR, which fuzz/run.sh points into the build folder: the
+        // fuzzer ends without cleaning up.
+        const char* folder = std::getenv("TMPDIR");
+        std::string name = std::string(folder && *folder ? folder : "/tmp") + "/vorrel-fuzz-listXXXXXX";
+        const int fd = mkstemp(name.data());
         close(fd);
-        return std::string(name);
+        return name;
     }();
     return path;
 }

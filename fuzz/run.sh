@@ -25,14 +25,15 @@ while IFS=$'\t' read -r name fuzzer seeder; do
   [ -n "$name" ] || continue
   work="$build/fuzz-runs/$name"
   rm -f "$work/status"
-  mkdir -p "$work/corpus" "$work/seeds" "$work/findings"
+  rm -rf "$work/tmp"
+  mkdir -p "$work/corpus" "$work/seeds" "$work/findings" "$work/tmp"
   if [ -n "$seeder" ]; then
     "$seeder" "$work/seeds"
   fi
   echo "== $name: $seconds s"
   (
     status=0
-    QT_QPA_PLATFORM=offscreen "$fuzzer" "$work/corpus" "$work/seeds" \
+    TMPDIR="$work/tmp" QT_QPA_PLATFORM=offscreen "$fuzzer" "$work/corpus" "$work/seeds" \
       -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 \
       -print_final_stats=1 -artifact_prefix="$work/findings/" >"$work/log.txt" 2>&1 || status=$?
     echo "$status" >"$work/status"

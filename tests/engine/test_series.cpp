@@ -4,6 +4,7 @@
 #include "GameFixture.h"
 
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <unistd.h>
@@ -335,9 +336,13 @@ private slots:
             QApplication::exec(); // returns once the quit request is handled
             ::_exit(0);
         }
+        // The child ends without unwinding: its fixture's files go with this folder.
+        QTemporaryDir scratch;
+        QVERIFY(scratch.isValid());
         QProcess child;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("VORREL_QUIT_CHILD", "1");
+        env.insert("TMPDIR", scratch.path());
         child.setProcessEnvironment(env);
         child.start(QCoreApplication::applicationFilePath(), {"quitEndsTheProgram"});
         QVERIFY(child.waitForFinished(30000));

@@ -8,4 +8,8 @@
 set -euo pipefail
 [ $# -eq 1 ] || { echo "usage: $0 CHANGES" >&2; exit 2; }
 echo "lintian -I -E --pedantic $(basename "$1")"
-lintian -I -E --pedantic --fail-on error,warning "$1"
+# lintian leaves some of its scratch files behind: they go with this folder.
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+trap 'exit 143' TERM
+TMPDIR=$scratch lintian -I -E --pedantic --fail-on error,warning "$1"
