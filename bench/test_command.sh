@@ -23,13 +23,15 @@ esac
 goal_test=600
 goal_fast=120
 work=$(mktemp -d "${TMPDIR:-/tmp}/vorrel-test-command.XXXXXX")
-trap 'rm -rf "$work"' EXIT
+# Removed at the end, unless a run failed: its clone and log are kept.
+keep=false
+trap '$keep || rm -rf "$work"' EXIT
 
 # clone_and_test FOLDER: a fresh clone of HEAD, tested; its time in `took`.
 clone_and_test() {
   git clone --quiet "$root" "$1"
   local start=$SECONDS
-  (cd "$1" && bash scripts/test.sh) >"$1.log" 2>&1 || { tail -n 40 "$1.log" >&2; echo "the test command failed: $1.log" >&2; exit 1; }
+  (cd "$1" && bash scripts/test.sh) >"$1.log" 2>&1 || { tail -n 40 "$1.log" >&2; echo "the test command failed: $1.log (kept)" >&2; keep=true; exit 1; }
   took=$((SECONDS - start))
   sed -n '/^== Done in/,$p' "$1.log"
 }
@@ -52,7 +54,7 @@ test_seconds=$took
 echo "== The fast set in that clone's release build"
 start=$SECONDS
 ctest --test-dir "$clone/build" -L fast -j"$(nproc)" >"$work/fast.log" 2>&1 \
-  || { cat "$work/fast.log" >&2; exit 1; }
+  || { cat "$work/fast.log" >&2; keep=true; exit 1; }
 fast_seconds=$((SECONDS - start))
 
 status=0
