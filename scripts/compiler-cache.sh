@@ -8,6 +8,15 @@
 #   cmake -S "$root" -B "$root/build" "${compiler_launcher[@]}"
 #
 # Without ccache the builds compile everything, as they always did.
+#
+# A build folder made here is built by Ninja where it is installed: on two
+# cores it finishes a build of the cache's objects in about half the time
+# make takes, which spends it deciding what to do. A folder made before keeps
+# the generator it was made with (CMake reads CMAKE_GENERATOR only for a new
+# folder); the Debian build names its own.
+if command -v ninja >/dev/null; then
+  export CMAKE_GENERATOR=Ninja
+fi
 
 compiler_launcher=(-DCMAKE_C_COMPILER_LAUNCHER= -DCMAKE_CXX_COMPILER_LAUNCHER=)
 if command -v ccache >/dev/null; then

@@ -127,8 +127,12 @@ if [ "$(id -u)" -eq 0 ]; then
   [ "$checks" -eq 0 ] || { echo "package checks failed: build/package-checks.log" >&2; exit 1; }
 fi
 
+# One test more than there are cores: the sound tests, one at a time, spend
+# nearly all their time waiting for sound servers and timers.
+test_jobs=$((jobs + 1))
+
 step "Tests of the release build"
-ctest --test-dir "$root/build" --output-on-failure -j"$jobs"
+ctest --test-dir "$root/build" --output-on-failure -j"$test_jobs"
 
 step "Fuzzing"
 bash "$root/fuzz/run.sh" "$root/build-fuzz" "${VORREL_FUZZ_SECONDS:-60}"
@@ -137,4 +141,4 @@ step "Sanitizer build"
 cmake -S "$root" -B "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DVORREL_SANITIZE=ON "${compiler_launcher[@]}" >/dev/null
 cmake --build "$root/build-asan" -j"$jobs"
 step "Tests of the sanitizer build"
-ctest --test-dir "$root/build-asan" --output-on-failure -j"$jobs" -LE e2e
+ctest --test-dir "$root/build-asan" --output-on-failure -j"$test_jobs" -LE e2e

@@ -4,6 +4,7 @@
 // Checked on the raw bytes (block order, flags) and on the decoded frames.
 
 #include "BmpFile.h"
+#include "TestFiles.h"
 
 #include <QFile>
 #include <QtTest>
@@ -14,8 +15,8 @@
 
 namespace {
 
-const QString kAnimation = QStringLiteral(VORREL_ARTWORK_DIR "/vorrel.gif");
-const QString kPictures = QStringLiteral(VORREL_PICTURE_DIR);
+const QString kAnimation = PathFromEnvironment("VORREL_ARTWORK_DIR") + "/vorrel.gif";
+const QString kPictures = PathFromEnvironment("VORREL_DATA_DIR");
 constexpr int kSize = 400;
 constexpr int kFrames = 122;
 constexpr int kWhiteIndex = 88;

@@ -5,6 +5,7 @@
 
 #include "BmpFile.h"
 #include "Signs.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QImage>
@@ -12,8 +13,8 @@
 
 namespace {
 
-const QString kArtwork = QStringLiteral(VORREL_ARTWORK_DIR);
-const QString kPictures = QStringLiteral(VORREL_PICTURE_DIR);
+const QString kArtwork = PathFromEnvironment("VORREL_ARTWORK_DIR");
+const QString kPictures = PathFromEnvironment("VORREL_DATA_DIR");
 
 constexpr QRgb kWhite = 0xffffffff;
 constexpr QRgb kCream = 0xffdbdac5;

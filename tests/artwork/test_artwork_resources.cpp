@@ -3,6 +3,7 @@
 // program that links the artwork library, with the same bytes the generator
 // wrote, and Qt's readers take them.
 
+#include "TestFiles.h"
 #include "artwork/Artwork.h"
 
 #include <QFile>
@@ -12,7 +13,7 @@
 #include <QtTest>
 
 namespace {
-const QString kArtwork = QStringLiteral(VORREL_ARTWORK_DIR);
+const QString kArtwork = PathFromEnvironment("VORREL_ARTWORK_DIR");
 }
 
 class TestArtworkResources : public QObject {

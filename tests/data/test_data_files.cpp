@@ -1,6 +1,7 @@
 // The word lists and sounds we ship stay playable: every word fits the board
 // and the letter field, and every sound is a short, audible PCM WAV file.
 
+#include "TestFiles.h"
 #include "WavWriter.h"
 
 #include <QFile>
@@ -17,7 +18,7 @@ namespace {
 
 QString sourceDataDir()
 {
-    return QStringLiteral(VORREL_SOURCE_DATA_DIR);
+    return PathFromEnvironment("VORREL_SOURCE_DATA_DIR");
 }
 
 QByteArray readFile(const QString& path)

@@ -8,6 +8,18 @@
 #include <QString>
 #include <QTest>
 
+/// A folder or file the build names for the test in its environment (ctest
+/// sets it). Paths come this way rather than compiled in, so the test's
+/// object does not depend on where the clone is and the compiler cache
+/// serves every clone.
+inline QString PathFromEnvironment(const char* variable)
+{
+    const QString path = qEnvironmentVariable(variable);
+    if (path.isEmpty())
+        qFatal("%s is not set: run the test through ctest", variable);
+    return path;
+}
+
 inline void WriteTestFile(const QString& name, const QByteArray& bytes)
 {
     QFile file(name);

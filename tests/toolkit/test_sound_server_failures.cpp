@@ -8,6 +8,7 @@
 // runs longer is cut off but keeps its connection.
 
 #include "SoundFixture.h"
+#include "TestFiles.h"
 #include "toolkit/CanberraPlayer.h"
 #include "toolkit/SoundPlayer.h"
 
@@ -28,7 +29,7 @@ using toolkit::SoundPlayer;
 
 namespace {
 
-const QString kScript = QStringLiteral(VORREL_SOUND_SERVER_SCRIPT);
+const QString kScript = PathFromEnvironment("VORREL_SOUND_SERVER_SCRIPT");
 
 // The sound the tests play, and what the player may hold the caller for it:
 // its length and a 2 s margin. A theme sound's length is not known: 3 s and
