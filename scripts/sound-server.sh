@@ -40,8 +40,10 @@ stop_server() {
   rm -f "$pidfile" "$socket"
 }
 
+# Asked as a client in the server's home, where pactl keeps its cookie.
 answers() {
-  PULSE_SERVER=unix:$socket timeout 2 pactl info >/dev/null 2>&1
+  HOME="$dir/home" XDG_CONFIG_HOME="$dir/home/.config" XDG_RUNTIME_DIR="$dir/runtime" \
+    PULSE_SERVER=unix:$socket timeout 2 pactl info >/dev/null 2>&1
 }
 
 start_server() {
