@@ -250,7 +250,8 @@ private slots:
     // A word in both lists would make the level choice mean less.
     void wordListsShareNoWord()
     {
-        const QList<QByteArray> easy = readFile(sourceDataDir() + QStringLiteral("/makkelijkewoordjes.txt")).split('\n');
+        const QList<QByteArray> easy =
+            readFile(sourceDataDir() + QStringLiteral("/makkelijkewoordjes.txt")).split('\n');
         const QList<QByteArray> hard = readFile(sourceDataDir() + QStringLiteral("/moeilijkewoordjes.txt")).split('\n');
         QSet<QByteArray> shared(easy.cbegin(), easy.cend());
         shared.intersect(QSet<QByteArray>(hard.cbegin(), hard.cend()));
