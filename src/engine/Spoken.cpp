@@ -41,7 +41,7 @@ AnsiString BoardSentence()
         wrong.push_back(WrongSlots[k - 1]->Caption());
     const std::int32_t left = MaxWrongLetters - WrongCount;
     return "Woord: " + joined(letters, "geen letters") + ". Foute letters: " + joined(wrong, "geen") + ". Nog "
-        + std::to_string(left) + (left == 1 ? " fout." : " fouten.");
+        + std::to_string(left) + (left == 1 ? " fout over." : " fouten over.");
 }
 
 void TellBoard(const AnsiString& after)

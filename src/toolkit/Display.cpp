@@ -69,9 +69,9 @@ std::string MissingDisplay(const char* platform, const char* x11, const char* wa
             return {};
         }
         if (deadX11) {
-            return "geen beeldscherm gevonden (het X-beeldscherm dat DISPLAY noemt, antwoordt niet)";
+            return "geen beeldscherm gevonden (het X-scherm uit DISPLAY reageert niet)";
         }
-        return "geen beeldscherm gevonden (DISPLAY en WAYLAND_DISPLAY zijn niet gezet)";
+        return "geen beeldscherm gevonden (DISPLAY en WAYLAND_DISPLAY zijn niet ingesteld)";
     }
     // Qt tries the names in turn; one that can open is enough. Platforms other
     // than X11 and Wayland (offscreen, vnc, linuxfb, ...) need no variable.
@@ -86,7 +86,7 @@ std::string MissingDisplay(const char* platform, const char* x11, const char* wa
         wanted += isX11 ? "DISPLAY" : "WAYLAND_DISPLAY";
     }
     return "geen beeldscherm gevonden (QT_QPA_PLATFORM=" + std::string(platform) + " vraagt om " + wanted
-        + (deadX11 ? "; het X-beeldscherm dat DISPLAY noemt, antwoordt niet)" : ", dat niet is gezet)");
+        + (deadX11 ? "; het X-scherm uit DISPLAY reageert niet)" : ", dat niet is ingesteld)");
 }
 
 std::string MissingDisplay()

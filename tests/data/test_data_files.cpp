@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -229,7 +230,7 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<int>("minLength");
         QTest::addColumn<int>("maxLength");
-        QTest::newRow("easy") << QStringLiteral("makkelijkewoordjes.txt") << 3 << 7;
+        QTest::newRow("easy") << QStringLiteral("makkelijkewoordjes.txt") << 4 << 8;
         QTest::newRow("hard") << QStringLiteral("moeilijkewoordjes.txt") << 8 << 24;
     }
     // clang-format on
@@ -244,6 +245,22 @@ private slots:
         const QStringList problems = wordListProblems(bytes, minLength, maxLength);
         QVERIFY2(problems.isEmpty(), qPrintable(problems.mid(0, 20).join(u'\n')));
         QVERIFY2(bytes.count('\n') >= 300, qPrintable(QStringLiteral("only %1 words").arg(bytes.count('\n'))));
+    }
+
+    // A word in both lists would make the level choice mean less.
+    void wordListsShareNoWord()
+    {
+        const QList<QByteArray> easy =
+            readFile(sourceDataDir() + QStringLiteral("/makkelijkewoordjes.txt")).split('\n');
+        const QList<QByteArray> hard = readFile(sourceDataDir() + QStringLiteral("/moeilijkewoordjes.txt")).split('\n');
+        QSet<QByteArray> shared(easy.cbegin(), easy.cend());
+        shared.intersect(QSet<QByteArray>(hard.cbegin(), hard.cend()));
+        shared.remove(QByteArray()); // the split's piece after the last LF
+        QStringList words;
+        for (const QByteArray& word : std::as_const(shared))
+            words << QString::fromLatin1(word);
+        words.sort();
+        QVERIFY2(words.isEmpty(), qPrintable(QStringLiteral("in both lists: ") + words.join(u' ')));
     }
 
     // clang-format off

@@ -56,7 +56,7 @@ TRY_NAME = "Probeer deze letter"
 
 
 def board(word, wrong="geen", left=10):
-    return "Woord: %s. Foute letters: %s. Nog %d %s." % (word, wrong, left, "fout" if left == 1 else "fouten")
+    return "Woord: %s. Foute letters: %s. Nog %d %s over." % (word, wrong, left, "fout" if left == 1 else "fouten")
 
 
 def start_without_sound(game, name="Ans"):

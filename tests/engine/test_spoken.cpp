@@ -14,7 +14,8 @@
 namespace {
 
 const QString kTry = QStringLiteral("picture: trybutton1.bmp");
-const QString kFreshBoard = QStringLiteral("announce: Woord: open, open, open. Foute letters: geen. Nog 10 fouten.");
+const QString kFreshBoard =
+    QStringLiteral("announce: Woord: open, open, open. Foute letters: geen. Nog 10 fouten over.");
 
 QAccessibleInterface* accessible(QObject* object)
 {
@@ -42,23 +43,24 @@ private slots:
         };
         QCOMPARE(after("Z"),
                  (QStringList{kTry, "picture: try0.bmp",
-                              "announce: Woord: open, open, open. Foute letters: Z. Nog 9 fouten."}));
-        QCOMPARE(after("A"), (QStringList{kTry, "announce: Woord: A, A, open. Foute letters: Z. Nog 9 fouten."}));
+                              "announce: Woord: open, open, open. Foute letters: Z. Nog 9 fouten over."}));
+        QCOMPARE(after("A"), (QStringList{kTry, "announce: Woord: A, A, open. Foute letters: Z. Nog 9 fouten over."}));
         QCOMPARE(after("1"),
-                 (QStringList{kTry, "announce: Woord: A, A, open. Foute letters: Z. Nog 9 fouten.",
+                 (QStringList{kTry, "announce: Woord: A, A, open. Foute letters: Z. Nog 9 fouten over.",
                               "message: Ans, voer een Letter in!"}));
         QCOMPARE(after("A"), (QStringList{kTry, "message: Ans ,kies een andere letter, deze heb je al gebruikt!"}));
         QCOMPARE(after("P"),
-                 (QStringList{kTry, "announce: Woord: A, A, P. Foute letters: Z. Nog 9 fouten.",
+                 (QStringList{kTry, "announce: Woord: A, A, P. Foute letters: Z. Nog 9 fouten over.",
                               "message: Ans! Je hebt gewonnen! Goedzo!", "picture: leeg.bmp",
                               "message: Ben je klaar voor het volgende woord Ans?", kFreshBoard}));
         // A loss is told with the word revealed, before its message.
         game.tryEach("BCDEFGHIJ");
-        QCOMPARE(after("K"),
-                 (QStringList{kTry, "picture: try9.bmp",
-                              "announce: Woord: A, A, P. Foute letters: B, C, D, E, F, G, H, I, J, K. Nog 0 fouten.",
-                              "message: Helaas Ans Je hebt verloren!", "picture: leeg.bmp",
-                              "message: Ben je klaar voor het volgende woord Ans?", kFreshBoard}));
+        QCOMPARE(
+            after("K"),
+            (QStringList{kTry, "picture: try9.bmp",
+                         "announce: Woord: A, A, P. Foute letters: B, C, D, E, F, G, H, I, J, K. Nog 0 fouten over.",
+                         "message: Helaas Ans Je hebt verloren!", "picture: leeg.bmp",
+                         "message: Ben je klaar voor het volgende woord Ans?", kFreshBoard}));
     }
 
     // A skip tells the word it reveals before the next-word question, with
@@ -69,11 +71,11 @@ private slots:
         QTest::addColumn<QString>("tries");
         QTest::addColumn<QString>("revealed");
         QTest::newRow("before any try: not lost")
-            << "" << "Woord: A, A, P. Foute letters: geen. Nog 10 fouten.";
+            << "" << "Woord: A, A, P. Foute letters: geen. Nog 10 fouten over.";
         QTest::newRow("after a wrong letter: lost")
-            << "Z" << "Woord: A, A, P. Foute letters: Z. Nog 9 fouten. Verloren: 1 keer.";
+            << "Z" << "Woord: A, A, P. Foute letters: Z. Nog 9 fouten over. Verloren: 1 keer.";
         QTest::newRow("after a hit: lost")
-            << "A" << "Woord: A, A, P. Foute letters: geen. Nog 10 fouten. Verloren: 1 keer.";
+            << "A" << "Woord: A, A, P. Foute letters: geen. Nog 10 fouten over. Verloren: 1 keer.";
     }
     // clang-format on
     void skipTold()
@@ -101,11 +103,11 @@ private slots:
         QTest::addColumn<QString>("tries");
         QTest::addColumn<QString>("told");
         QTest::newRow("a blank found") << QByteArray("A B\n") << "A "
-            << "Woord: A, spatie, open. Foute letters: geen. Nog 10 fouten.";
+            << "Woord: A, spatie, open. Foute letters: geen. Nog 10 fouten over.";
         QTest::newRow("no letters") << QByteArray("\n") << ""
-            << "Woord: geen letters. Foute letters: geen. Nog 10 fouten.";
+            << "Woord: geen letters. Foute letters: geen. Nog 10 fouten over.";
         QTest::newRow("one wrong letter left") << QByteArray("AAP\n") << "BCDEFGHIJ"
-            << "Woord: open, open, open. Foute letters: B, C, D, E, F, G, H, I, J. Nog 1 fout.";
+            << "Woord: open, open, open. Foute letters: B, C, D, E, F, G, H, I, J. Nog 1 fout over.";
     }
     // clang-format on
     void spokenBoard()

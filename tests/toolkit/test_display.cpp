@@ -42,7 +42,7 @@ private slots:
     void nothingSetNamesBothVariables()
     {
         const std::string missing = MissingDisplay(nullptr, nullptr, nullptr, EveryServerAnswers);
-        QVERIFY(missing.find("DISPLAY en WAYLAND_DISPLAY") != std::string::npos);
+        QCOMPARE(missing, std::string("geen beeldscherm gevonden (DISPLAY en WAYLAND_DISPLAY zijn niet ingesteld)"));
         // An empty variable is as good as none.
         QCOMPARE(MissingDisplay("", "", "", EveryServerAnswers), missing);
         // A list without a name leaves the choice to Qt, as no list does.
@@ -56,8 +56,9 @@ private slots:
         QVERIFY(MissingDisplay("wayland-egl", nullptr, "wayland-0", EveryServerAnswers).empty());
         QVERIFY(!MissingDisplay("wayland", ":0", nullptr, EveryServerAnswers).empty());
         QVERIFY(MissingDisplay("xcb:nomitshm", ":0", nullptr, EveryServerAnswers).empty());
-        QCOMPARE(MissingDisplay("xcb", nullptr, nullptr, EveryServerAnswers),
-                 std::string("geen beeldscherm gevonden (QT_QPA_PLATFORM=xcb vraagt om DISPLAY, dat niet is gezet)"));
+        QCOMPARE(
+            MissingDisplay("xcb", nullptr, nullptr, EveryServerAnswers),
+            std::string("geen beeldscherm gevonden (QT_QPA_PLATFORM=xcb vraagt om DISPLAY, dat niet is ingesteld)"));
     }
 
     void oneOpenablePlatformInAListIsEnough()
@@ -105,7 +106,7 @@ private slots:
         }
         QCOMPARE(missing,
                  "geen beeldscherm gevonden (QT_QPA_PLATFORM=" + platform.toStdString() + " vraagt om "
-                     + wanted.toStdString() + ", dat niet is gezet)");
+                     + wanted.toStdString() + ", dat niet is ingesteld)");
     }
 
     void platformsWithoutADisplayVariableOpen()
@@ -123,7 +124,7 @@ private slots:
         QTest::addColumn<QByteArray>("wayland");
         QTest::addColumn<QString>("missing");
         QTest::addColumn<bool>("asks");
-        const QString dead = "het X-beeldscherm dat DISPLAY noemt, antwoordt niet";
+        const QString dead = "het X-scherm uit DISPLAY reageert niet";
         QTest::newRow("no platform") << QByteArray() << QByteArray() << "geen beeldscherm gevonden (" + dead + ")"
                                      << true;
         QTest::newRow("xcb") << QByteArray("xcb") << QByteArray()

@@ -84,7 +84,8 @@ void WhileBusy(GameFixture& game, const QString& when, const std::function<void(
 }
 
 const QString kTry = QStringLiteral("picture: trybutton1.bmp");
-const QString kFreshBoard = QStringLiteral("announce: Woord: open, open, open. Foute letters: geen. Nog 10 fouten.");
+const QString kFreshBoard =
+    QStringLiteral("announce: Woord: open, open, open. Foute letters: geen. Nog 10 fouten over.");
 
 } // namespace
 
