@@ -9,6 +9,8 @@
 
 #include <QTest>
 
+using toolkit::TLabel;
+
 class TestBoard : public QObject {
     Q_OBJECT
 private slots:

@@ -9,6 +9,8 @@
 
 #include <unistd.h>
 
+using toolkit::TLabel;
+
 namespace {
 
 const QString kEasy = QStringLiteral("AAP");

@@ -6,6 +6,8 @@
 
 #include <QTest>
 
+using toolkit::TStatusBar;
+
 class TestStatus : public QObject {
     Q_OBJECT
 private slots:

@@ -7,6 +7,8 @@
 
 #include <QTest>
 
+using toolkit::TLabel;
+
 namespace {
 int visibleLetterSlots()
 {

@@ -14,6 +14,8 @@
 #include <functional>
 #include <utility>
 
+using toolkit::TImage;
+
 namespace {
 
 QAccessibleInterface* accessible(QObject* object)

@@ -11,6 +11,8 @@
 #include <QScrollBar>
 #include <QTest>
 
+using toolkit::TLabel;
+
 namespace {
 
 struct Row {

@@ -7,6 +7,8 @@
 
 #include <QTest>
 
+using toolkit::TImage;
+
 namespace {
 
 bool uniformBlock(const QImage& image, int x, int y)

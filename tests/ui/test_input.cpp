@@ -9,6 +9,9 @@
 #include <QTest>
 #include <QWindow>
 
+using toolkit::TEdit;
+using toolkit::TImage;
+
 namespace {
 
 QPoint centreInWindow(TImage* image)

@@ -15,6 +15,8 @@
 #include <QTest>
 
 using toolkit::ContrastRatio;
+using toolkit::TEdit;
+using toolkit::TLabel;
 
 namespace {
 

@@ -12,6 +12,8 @@
 #include <QTest>
 #include <QToolTip>
 
+using toolkit::TImage;
+
 namespace {
 
 // The desktop's style with tool tips that wake after 50 ms of rest instead
