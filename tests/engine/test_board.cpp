@@ -13,7 +13,7 @@ using toolkit::TLabel;
 
 class TestBoard : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     // clang-format off
     void revealWord_data()
     {

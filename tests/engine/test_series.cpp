@@ -30,7 +30,7 @@ QString summary(const QString& name, int won, int lost)
 
 class TestSeries : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     // clang-format off
     void start_data()
     {

@@ -10,7 +10,7 @@ using toolkit::TStatusBar;
 
 class TestStatus : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     // clang-format off
     void panels_data()
     {

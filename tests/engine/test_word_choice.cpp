@@ -21,7 +21,7 @@ int visibleLetterSlots()
 
 class TestWordChoice : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     // clang-format off
     void levelChoosesList_data()
     {

@@ -40,7 +40,7 @@ QImage diagonalPicture(int size)
 
 class TestControls : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void initTestCase() { toolkit::InstallAccessibility(); }
 
     // Drawn controls lie below windowed ones whatever their creation order;

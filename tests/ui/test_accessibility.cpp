@@ -92,7 +92,7 @@ const QString kFreshBoard = QStringLiteral("announce: Woord: open, open, open. F
 
 class TestAccessibility : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     // clang-format off
     void pictureButtons_data()
     {

@@ -21,7 +21,7 @@ bool uniformBlock(const QImage& image, int x, int y)
 
 class TestHiDpi : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void layoutAndSharpPictures()
     {
         QCOMPARE(qApp->devicePixelRatio(), 2.0);

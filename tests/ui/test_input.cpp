@@ -23,7 +23,7 @@ QPoint centreInWindow(TImage* image)
 
 class TestInput : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     // clang-format off
     void buttons_data()
     {

@@ -45,7 +45,7 @@ QString hover(TForm1* form, QWidget* control)
 
 class TestToolTips : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void initTestCase() { QApplication::setStyle(new QuickTips); }
 
     // clang-format off
