@@ -201,11 +201,6 @@ class Session:
                 result.append((window, self.run(["xdotool", "getwindowname", window]).rstrip("\n")))
         return result
 
-    def client_size(self):
-        out = self.run(["xdotool", "getwindowgeometry", "--shell", self.window], check=True)
-        values = dict(line.split("=", 1) for line in out.split())
-        return int(values["WIDTH"]), int(values["HEIGHT"])
-
     def icon_sizes(self):
         """The sizes of the icons the window offers the window manager
         (its _NET_WM_ICON property), as xprop lists them."""
