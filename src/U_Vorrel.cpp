@@ -3,6 +3,9 @@
 
 #include "U_Vorrel.h"
 
+using toolkit::AnsiString;
+using toolkit::TLabel;
+
 TForm1* Form1 = nullptr;
 
 TmakkelijkeWoordjes EasyWords;

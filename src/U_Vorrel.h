@@ -13,17 +13,6 @@
 #include <array>
 #include <cstdint>
 
-using toolkit::AnsiString;
-using toolkit::TCheckBox;
-using toolkit::TEdit;
-using toolkit::TImage;
-using toolkit::TJvGIFAnimator;
-using toolkit::TLabel;
-using toolkit::TObject;
-using toolkit::TPanel;
-using toolkit::TRadioButton;
-using toolkit::TStatusBar;
-
 /// The window and its handlers, all defined in ui/: the constructor (every
 /// control with its place and event bindings) in ui/Layout.cpp, the input
 /// handlers (presses, double click, field keys and changes) in ui/Input.cpp,
@@ -31,6 +20,18 @@ using toolkit::TStatusBar;
 class TForm1 : public toolkit::TForm {
     Q_OBJECT
 public:
+    // The control types by the names the declarations below use, in this
+    // class's scope only.
+    using TCheckBox = toolkit::TCheckBox;
+    using TEdit = toolkit::TEdit;
+    using TImage = toolkit::TImage;
+    using TJvGIFAnimator = toolkit::TJvGIFAnimator;
+    using TLabel = toolkit::TLabel;
+    using TObject = toolkit::TObject;
+    using TPanel = toolkit::TPanel;
+    using TRadioButton = toolkit::TRadioButton;
+    using TStatusBar = toolkit::TStatusBar;
+
     /// Builds every control in its creation order; FormCreate runs after.
     TForm1();
 
@@ -131,20 +132,20 @@ extern std::int32_t HardPlayable;
 
 constexpr std::int32_t MaxWrongLetters = 10;
 
-extern AnsiString CurrentWord;
+extern toolkit::AnsiString CurrentWord;
 extern std::int32_t WordLength;
-extern AnsiString WordCopy;
+extern toolkit::AnsiString WordCopy;
 /// Letter slot i (1 to 24) is WordSlots[i - 1].
-extern std::array<TLabel*, MaxWordLength> WordSlots;
+extern std::array<toolkit::TLabel*, MaxWordLength> WordSlots;
 /// Wrong-letter slot k (1 to 10) is WrongSlots[k - 1].
-extern std::array<TLabel*, MaxWrongLetters> WrongSlots;
-extern AnsiString UsedLetters;
+extern std::array<toolkit::TLabel*, MaxWrongLetters> WrongSlots;
+extern toolkit::AnsiString UsedLetters;
 extern std::int32_t WrongCount;
 extern std::int32_t HitCount;
 extern std::int32_t DistinctCount;
 extern std::int32_t GamesWon;
 extern std::int32_t GamesLost;
-extern AnsiString PlayerName;
+extern toolkit::AnsiString PlayerName;
 extern bool SoundOn;
 extern std::int32_t Level;
 /// Whether the current game's loss has been counted: a stage picture that

@@ -3,6 +3,9 @@
 #include "Spoken.h"
 #include "U_Vorrel.h"
 
+using toolkit::AnsiString;
+using toolkit::TLabel;
+
 void RevealWord()
 {
     for (std::int32_t i = 1; i <= WordLength; ++i)

@@ -10,6 +10,9 @@
 
 #include <string>
 
+using toolkit::AnsiString;
+using toolkit::TLabel;
+
 bool IsLetterAZ(char ch)
 {
     return ch >= 'A' && ch <= 'Z';

@@ -11,6 +11,9 @@
 
 #include <string>
 
+using toolkit::AnsiString;
+using toolkit::TLabel;
+
 namespace {
 
 void ShowSeriesSummary()

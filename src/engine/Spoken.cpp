@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+using toolkit::AnsiString;
+
 namespace {
 
 AnsiString spokenSlot(const AnsiString& caption)

@@ -4,6 +4,8 @@
 
 #include <string>
 
+using toolkit::AnsiString;
+
 void ShowPlayer()
 {
     Form1->StatusBar1->SetPanelText(0, "Speler: " + PlayerName);

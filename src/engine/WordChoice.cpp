@@ -7,6 +7,8 @@
 #include "toolkit/Dialogs.h"
 #include "toolkit/Random.h"
 
+using toolkit::AnsiString;
+
 namespace {
 
 // No word to draw: nothing of the game changes, and the start panel returns

@@ -11,7 +11,8 @@ void ReadWordList(toolkit::TextFile& file, toolkit::AnsiStringArray& words, std:
     // Room for the whole file's text at once: the lines themselves are not counted beforehand.
     words.ReserveText(file.Size());
     while (!file.Eof()) {
-        words.AppendLine(file);
+        // Each line is read straight into the list's text.
+        words.Append([&file](toolkit::AnsiString& text) { file.ReadLn(text); });
         ++count;
         if (static_cast<std::int32_t>(words[count - 1].size()) <= MaxWordLength)
             ++playable;

@@ -15,10 +15,4 @@ void AnsiStringArray::Clear()
     ends_ = {};
 }
 
-void AnsiStringArray::AppendLine(TextFile& file)
-{
-    file.ReadLn(text_);
-    ends_.push_back(text_.size());
-}
-
 } // namespace toolkit

@@ -1,11 +1,9 @@
 #pragma once
-// A growable array of single-byte strings, read line by line from a text
-// file. The entries share one block of text, so an array of millions of lines
-// takes little more memory than its file and grows without copying millions
-// of separate strings.
+// A growable array of single-byte strings. The entries share one block of
+// text, so an array of millions of entries takes little more memory than
+// their text and grows without copying millions of separate strings.
 
 #include "AnsiString.h"
-#include "TextFile.h"
 
 #include <cstdint>
 #include <string_view>
@@ -20,8 +18,14 @@ public:
     void Clear();
     /// Makes room for this many bytes of text in one go.
     void ReserveText(std::size_t bytes) { text_.reserve(bytes); }
-    /// Reads the file's next line into a new last entry.
-    void AppendLine(TextFile& file);
+    /// Adds a new last entry: `write` appends its text to the string it is
+    /// handed (the end of the shared block), so the text is written in place.
+    template <typename Write>
+    void Append(Write&& write)
+    {
+        write(text_);
+        ends_.push_back(text_.size());
+    }
 
 private:
     AnsiString text_;

@@ -26,6 +26,20 @@ bool isDrawn(const QWidget* widget)
     return widget->property(kDrawnProperty).toBool();
 }
 
+// The picture control that holds the left mouse button is kept by its
+// window, so a press in one window leaves another window's press alone.
+const char* const kPressedProperty = "toolkitPressedImage";
+
+TImage* pressedIn(const QWidget* control)
+{
+    return control->window()->property(kPressedProperty).value<QPointer<TImage>>();
+}
+
+void setPressedIn(QWidget* control, TImage* image)
+{
+    control->window()->setProperty(kPressedProperty, QVariant::fromValue(QPointer<TImage>(image)));
+}
+
 void fire(const TNotifyEvent& handler, TObject* sender)
 {
     if (handler)
@@ -115,8 +129,6 @@ bool IsReachable(const QWidget* control)
 
 // --- TImage ------------------------------------------------------------------
 
-TImage* TImage::captured_ = nullptr;
-
 TImage::TImage(QWidget* parent, int left, int top, int width, int height) : QWidget(parent)
 {
     setGeometry(left, top, width, height);
@@ -189,16 +201,16 @@ void TImage::mousePressEvent(QMouseEvent* event)
 {
     // Qt grabs the mouse for the pressed widget, so the release comes here
     // wherever it happens; only a left press can end in a click.
-    captured_ = event->button() == Qt::LeftButton ? this : nullptr;
+    setPressedIn(this, event->button() == Qt::LeftButton ? this : nullptr);
     failuresAtPress_ = FailedHandlerCount();
     fire(OnMouseDown, this);
 }
 
 void TImage::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() != Qt::LeftButton || captured_ != this)
+    if (event->button() != Qt::LeftButton || pressedIn(this) != this)
         return;
-    captured_ = nullptr;
+    setPressedIn(this, nullptr);
     if (FailedHandlerCount() == failuresAtPress_ && rect().contains(event->position().toPoint()))
         fire(OnClick, this);
 }
@@ -206,7 +218,7 @@ void TImage::mouseReleaseEvent(QMouseEvent* event)
 void TImage::mouseDoubleClickEvent(QMouseEvent* event)
 {
     // The second press of a double click: its release runs no click.
-    captured_ = nullptr;
+    setPressedIn(this, nullptr);
     RunGuarded([&] {
         if (event->button() == Qt::LeftButton && OnDblClick)
             OnDblClick(this);

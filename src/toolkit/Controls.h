@@ -103,7 +103,6 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
-    static TImage* captured_;
     // A handler that fails while the button is held cancels the click.
     unsigned failuresAtPress_ = 0;
     QKeySequence shortcut_;

@@ -7,6 +7,9 @@
 
 #include <QString>
 
+using toolkit::TImage;
+using toolkit::TLabel;
+
 namespace {
 
 // Stand-ins for the designed fonts, from Debian's font packages: a heavy

@@ -7,7 +7,10 @@ top down, the floors of FOLDER (a folder `name/`, or a unit by name) or, for a
 folder of its own stack, its units; names on one line share a place. A unit
 is a .h and .cpp of one name. Every #include is resolved as the compiler
 would (beside the including file, then from src/), so a relative path that
-reaches up is caught as surely as any other.
+reaches up is caught as surely as any other. The includes are read as the
+preprocessor reads them (lines joined at a backslash, comments left out), and
+one whose file is not written out in quotes or angle brackets (a macro) is
+refused: what it includes cannot be known without compiling.
 
     check_layers.py SRC README
 """
@@ -16,7 +19,10 @@ import os
 import re
 import sys
 
-INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([^>"]+)[>"]', re.MULTILINE)
+DIRECTIVE = re.compile(r'^[ \t]*#[ \t]*(include|include_next|import)\b(.*)$', re.MULTILINE)
+HEADER_NAME = re.compile(r'[ \t]*(?:"([^"]+)"|<([^>]+)>)[ \t]*$')
+# Comments, and the literals inside which a comment's marks are text.
+COMMENT_OR_LITERAL = re.compile(r'//[^\n]*|/\*.*?\*/|"(?:\\.|[^"\\\n])*"|\'(?:\\.|[^\'\\\n])*\'', re.DOTALL)
 BLOCK = re.compile(r'^```layers[ \t]+(\S+)[ \t]*\n(.*?)^```', re.MULTILINE | re.DOTALL)
 SOURCES = ('.h', '.hpp', '.cpp', '.cc')
 
@@ -86,22 +92,45 @@ def place_units(units, stacks):
     return places, problems
 
 
+def preprocessed(text):
+    """The text as the preprocessor reads its directives: lines continued by
+    a backslash joined, every comment a space."""
+    text = re.sub(r'\\\r?\n', '', text)
+    return COMMENT_OR_LITERAL.sub(lambda found: ' ' if found.group(0)[0] == '/' else found.group(0), text)
+
+
+def included_names(path, text):
+    """The file names the includes of a source write out, and the problems
+    of the includes that write none."""
+    names, problems = [], []
+    for directive, operand in DIRECTIVE.findall(preprocessed(text)):
+        header = HEADER_NAME.match(operand)
+        if header:
+            names.append(header.group(1) or header.group(2))
+        else:
+            problems.append(f'{path}: #{directive} {operand.strip()} cannot be read: '
+                            'write the file\'s name in quotes or angle brackets')
+    return names, problems
+
+
 def includes(src, units):
-    """Every edge (including unit, included unit, as written) between units of src."""
+    """Every edge (including unit, included unit, as written) between units of
+    src, and the problems of the includes that cannot be read."""
     file_unit = {path: unit for unit, paths in units.items() for path in paths}
-    edges = []
+    edges, problems = [], []
     for unit, paths in units.items():
         for path in paths:
             with open(os.path.join(src, path), encoding='utf-8', errors='replace') as source:
-                text = source.read()
-            for written in INCLUDE.findall(text):
+                names, unread = included_names(path, source.read())
+            problems += unread
+            for written in names:
                 for base in (os.path.dirname(path), ''):
                     target = os.path.normpath(os.path.join(base, written))
                     if target in file_unit:
                         if file_unit[target] != unit:
                             edges.append((unit, file_unit[target], f'{path}: #include "{written}"'))
                         break
-    return edges
+    return edges, problems
 
 
 def loops(graph):
@@ -140,7 +169,9 @@ def check(src, readme_text):
     units = find_units(src)
     places, problems = place_units(units, read_stacks(readme_text))
     graph = {}
-    for unit, target, where in includes(src, units):
+    edges, unread = includes(src, units)
+    problems += unread
+    for unit, target, where in edges:
         graph.setdefault(unit, set()).add(target)
         if unit in places and target in places and places[target] < places[unit]:
             problems.append(f'{where} reaches up: {target} lies above {unit}')

@@ -65,6 +65,17 @@ class CheckLayers(unittest.TestCase):
             ('up by angle brackets', {'State.cpp': '#include <ui/Window.h>\n'},
              ['State.cpp: #include "ui/Window.h" reaches up: ui/Window lies above State',
               'these units include each other round a loop: State, engine/Rules, ui/Window']),
+            ('up across a line splice and a comment',
+             {'State.cpp': '#include \\\n  /* the rules */ "engine/Rules.h" // why\n'},
+             ['State.cpp: #include "engine/Rules.h" reaches up: engine/Rules lies above State',
+              'these units include each other round a loop: State, engine/Rules']),
+            ('an include left in a comment', {'State.cpp': '// #include "engine/Rules.h"\n'
+                                              '/*\n#include ENGINE_H\n*/\n'}, []),
+            ('through a macro', {'State.cpp': '#define ENGINE_H "engine/Rules.h"\n#include ENGINE_H\n'},
+             ["State.cpp: #include ENGINE_H cannot be read: write the file's name in quotes or angle brackets"]),
+            ('through a macro with arguments', {'kit/Bottom.h': '#  include_next HEADER(ui, Window)\n'},
+             ["kit/Bottom.h: #include_next HEADER(ui, Window) cannot be read: "
+              "write the file's name in quotes or angle brackets"]),
             ('up the stack of a folder', {'kit/Bottom.h': '#include "Top.h"\n'},
              ['kit/Bottom.h: #include "Top.h" reaches up: kit/Top lies above kit/Bottom',
               'these units include each other round a loop: kit/Bottom, kit/Middle, kit/Side, kit/Top']),

@@ -135,7 +135,7 @@ long Darkness(const std::vector<QRgb>& screen)
 class TestArtworkAnimation : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void headerAndBlockOrder()
     {
         const QByteArray bytes = ReadAll(kAnimation);

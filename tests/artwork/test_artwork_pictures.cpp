@@ -104,7 +104,7 @@ QRect Area(int left, int right, int top, int bottom)
 class TestArtworkPictures : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     // clang-format off
     void builtInPictures_data()
     {

@@ -19,7 +19,7 @@ const QString kArtwork = PathFromEnvironment("VORREL_ARTWORK_DIR");
 class TestArtworkResources : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void embeddedFilesAreTheGeneratedOnes_data()
     {
         QTest::addColumn<QString>("name");

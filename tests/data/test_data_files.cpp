@@ -223,7 +223,7 @@ QByteArray goodWav()
 
 class TestDataFiles : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     // clang-format off
     void wordListFile_data()
     {

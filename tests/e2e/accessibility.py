@@ -104,6 +104,25 @@ class Accessibility:
             self._places[key] = (extents.x - origin.x, extents.y - origin.y)
         return self._places[key]
 
+    def areas(self, role, name):
+        """Where each showing control of this role and name lies in the main
+        window, (left, top, width, height) in the window's coordinates, as the
+        game tells it now; top to bottom, left to right."""
+        window, controls = self._index()
+        found = []
+        for node, node_role in controls:
+            if node_role == role and node.get_name() == name and self._showing(node):
+                origin = window.get_extents(self.Atspi.CoordType.SCREEN)
+                extents = node.get_extents(self.Atspi.CoordType.SCREEN)
+                found.append((extents.x - origin.x, extents.y - origin.y, extents.width, extents.height))
+        return sorted(found, key=lambda area: (area[1], area[0]))
+
+    def area(self, role, name):
+        """Where the one showing control of this role and name lies; None
+        while none or several show."""
+        found = self.areas(role, name)
+        return found[0] if len(found) == 1 else None
+
     def field_text(self, name):
         """The text held by the edit field with the given accessible name."""
         for node, role in self._index()[1]:

@@ -6,8 +6,7 @@ import os
 import re
 
 from common import check, check_equal, log, wait_until
-from layout import NEW_WORD_BUTTON
-from play import flow, start_series, try_letter
+from play import NEW_WORD_BUTTON, SOUND_BOX, click, flow, start_series, try_letter
 
 # qt6ct, the Qt settings tool of desktops without a Qt desktop of their own,
 # with its dark colour scheme "darker" (white text on dark grey).
@@ -17,14 +16,22 @@ custom_palette=true
 style=Fusion
 """
 
-# Areas of the client area, (left, top, width, height): the captions right of
-# the radio buttons' and check box's boxes, the first three letter slots, the
-# first wrong-letter slot, and the inside of the first status-bar panel.
-LEVEL_CAPTIONS = [(656, 272, 185, 25), (656, 304, 177, 33)]
-SOUND_CAPTION = (692, 544, 77, 17)
-LETTER_SLOTS = [(240 + 32 * i, 56, 30, 40) for i in range(3)]
-WRONG_SLOT = (760, 208, 22, 28)
-STATUS_PANEL = (254, 590, 240, 16)
+# Where the captions of the level choice and the sound box begin: past the
+# box that the style draws at their left.
+RADIO_BOX = 24
+CHECK_BOX = 20
+
+
+def caption(area, box):
+    """The part of a radio button's or check box's area right of its box."""
+    left, top, width, height = area
+    return (left + box, top, width - box, height)
+
+
+def inside(area):
+    """A status-bar panel's area inside its frame."""
+    left, top, width, height = area
+    return (left + 4, top + 2, width - 10, height - 4)
 
 
 def desktop(**options):
@@ -88,13 +95,15 @@ def readable_on_dark(game, package, **env):
     game.wait_for_focus("Naam")
 
     # The desktop's dark colours are there: the status bar is dark, its text light.
-    dark, light = darkest_and_lightest(pixels(game, STATUS_PANEL))
+    dark, light = darkest_and_lightest(pixels(game, inside(game.area("label", "Gewonnen: 0 keer."))))
     log("status bar: darkest %r, lightest %r, contrast %.2f" % (dark, light, contrast(dark, light)))
     check(contrast(dark, (255, 255, 255)) >= 4.5,
           "the status bar follows the dark desktop: %r (scripts/install-deps.sh installs %s)" % (dark, package))
     check(contrast(dark, light) >= 4.5, "the status bar's text is readable: %.2f" % contrast(dark, light))
 
-    for area in LEVEL_CAPTIONS + [SOUND_CAPTION]:
+    captions = [caption(game.area("radio button", name), RADIO_BOX)
+                for name in ("Makkelijke woordjes", "Moeilijke woordjes")]
+    for area in captions + [caption(game.area(*SOUND_BOX), CHECK_BOX)]:
         ratio = area_contrast(game, area)
         log("caption at %r: contrast %.2f" % (area[:2], ratio))
         check(ratio >= 7, "the caption at %r reads at 7:1 at least: %.2f" % (area[:2], ratio))
@@ -104,18 +113,20 @@ def readable_on_dark(game, package, **env):
     game.wait_for_slots("AA_")
     try_letter(game, "z")
     wait_until(lambda: game.wrong_letters() == "Z", "the wrong letter Z")
-    wait_until(lambda: ink_rows(pixels(game, WRONG_SLOT)), "the wrong letter drawn")
+    wrong_slot = game.area("label", "Z")
+    wait_until(lambda: ink_rows(pixels(game, wrong_slot)), "the wrong letter drawn")
 
     # Read back: the two A's are drawn alike, the open slot is a low line
     # only, and everything drawn is dark on white.
-    first, second, third = (pixels(game, area) for area in LETTER_SLOTS)
+    first, second = (pixels(game, area) for area in game.a11y.areas("label", "A"))
+    third = pixels(game, game.area("label", "_"))
     check(first == second, "the two A's are drawn alike")
     letter, line = ink_rows(first), ink_rows(third)
     log("ink rows: A %r, _ %r" % (letter, line))
     check(len(letter) >= 15, "an A is a capital's height: rows %r" % letter)
     check(line and len(line) <= 5 and min(line) > (min(letter) + max(letter)) // 2,
           "the open slot is a low line: rows %r" % line)
-    for name, rows in (("A", first), ("_", third), ("Z", pixels(game, WRONG_SLOT))):
+    for name, rows in (("A", first), ("_", third), ("Z", pixels(game, wrong_slot))):
         ratio = contrast(*darkest_and_lightest(rows))
         log("%s: contrast %.2f" % (name, ratio))
         check(ratio >= 7, "%s reads at 7:1 at least: %.2f" % (name, ratio))
@@ -175,7 +186,7 @@ def fills_work_area_and_plays(game):
     try_letter(game, "z")
     wait_until(lambda: game.wrong_letters() == "Z", "the wrong letter Z")
     # NIEUW WOORD shows in the scrolled client area and takes the mouse.
-    game.click(*NEW_WORD_BUTTON)
+    click(game, NEW_WORD_BUTTON)
     game.wait_for_dialog("the announcement after the skip")
     check_equal(game.status()["Verloren:"], "Verloren: 1 keer.", "a skip after a try")
     game.expect_message("Ben je klaar voor het volgende woord Ans?")

@@ -20,10 +20,9 @@ from common import Failure, check, check_equal, log, wait_until
 from fixtures import make_workdir
 from harness import Session
 from installed import INSTALLED, run_installed
-from layout import (
-    CLIENT_SIZE, HARD_LEVEL, NAME_FIELD, NEW_WORD_AREA, NEW_WORD_BUTTON, PLAY_AGAIN_BUTTON, QUIT_BUTTON,
-    SOUND_BOX, START_BUTTON, START_BUTTON_AREA, STAGE_AREA, TRY_BUTTON, TRY_BUTTON_AREA)
-from play import FLOWS, TRY_NAME, board, flow, start_series, start_without_sound, try_letter
+from play import (
+    FLOWS, HARD_LEVEL, NAME_FIELD, NEW_WORD_BUTTON, PLAY_AGAIN_BUTTON, QUIT_BUTTON, SOUND_BOX, STAGE, START_BUTTON,
+    TRY_BUTTON, TRY_NAME, board, click, flow, start_series, start_without_sound, try_letter)
 from screenreader import ScreenReader, find_control, press, states
 import by_ear  # noqa: F401 - registers its flows
 import by_keyboard  # noqa: F401 - registers its flows
@@ -51,7 +50,8 @@ def win_aap(game, name="Ans"):
 def start_with_name(game, args):
     game.start_game()
     check(game.start_panel_showing(), "the start panel shows when the window opens")
-    check_equal(game.client_size(), CLIENT_SIZE, "the window's client area")
+    # The screen holds the whole window: its client area needs no scrolling.
+    check_equal(game.snapshot(("scroll bar",)), [], "scroll bars of the window")
     check_equal(game.status(), {"Speler:": None, "Gewonnen:": "Gewonnen: 0 keer.",
                                 "Verloren:": "Verloren: 0 keer.", "Niveau:": None},
                 "status bar before the start")
@@ -89,7 +89,8 @@ def lose(game, args):
         wait_until(lambda: game.wrong_letters() == wrong[:count], "wrong letters %r" % wrong[:count])
         if count == 1:
             # The stage shows the first gallows picture from its file.
-            game.wait_for_picture(STAGE_AREA, os.path.join(game.workdir, "try0.bmp"), "the stage picture try0.bmp")
+            game.wait_for_picture(game.area(*STAGE), os.path.join(game.workdir, "try0.bmp"),
+                                  "the stage picture try0.bmp")
     check_equal(game.letter_slots(), "___", "nothing revealed by wrong letters")
     try_letter(game, wrong[9])
     dialog = game.wait_for_dialog("the loss message")
@@ -111,7 +112,7 @@ def skip(game, args):
     game.start_game()
     start_series(game, "Ans")
     # No try has been made in this run yet: the skip does not count as lost.
-    game.click(*NEW_WORD_BUTTON)
+    click(game, NEW_WORD_BUTTON)
     game.wait_for_dialog("the announcement after a skip")
     check_equal(game.letter_slots(), "AAP", "the word revealed by the skip")
     check_equal(game.status()["Verloren:"], "Verloren: 0 keer.", "a skip before any try")
@@ -120,14 +121,14 @@ def skip(game, args):
     # After a wrong letter the skip counts the word as lost.
     try_letter(game, "z")
     wait_until(lambda: game.wrong_letters() == "Z", "the wrong letter Z")
-    game.click(*NEW_WORD_BUTTON)
+    click(game, NEW_WORD_BUTTON)
     game.wait_for_dialog("the announcement after the second skip")
     check_equal(game.letter_slots(), "AAP", "the word revealed by the skip")
     check_equal(game.status()["Verloren:"], "Verloren: 1 keer.", "a skip after a try")
     game.expect_message("Ben je klaar voor het volgende woord Ans?")
     game.wait_for_slots("___")
     check_equal(game.wrong_letters(), "", "wrong letters of the next game")
-    check(game.shows_picture(NEW_WORD_AREA, os.path.join(game.workdir, "nieuwwoord1.bmp")),
+    check(game.shows_picture(game.area(*NEW_WORD_BUTTON), os.path.join(game.workdir, "nieuwwoord1.bmp")),
           "the new-word button shows its released picture")
 
 
@@ -136,7 +137,7 @@ def play_again(game, args):
     game.start_game()
     start_series(game, "Ans")
     win_aap(game)
-    game.click(*PLAY_AGAIN_BUTTON)
+    click(game, PLAY_AGAIN_BUTTON)
     game.expect_message("Ans. Je hebt 1 keer gewonnen, en 0 keer verloren")
     wait_until(game.start_panel_showing, "the start panel")
     check_equal(game.status(), {"Speler:": "Speler: ", "Gewonnen:": "Gewonnen: 0 keer.",
@@ -144,16 +145,16 @@ def play_again(game, args):
                 "status bar after play again")
     check_equal(game.field_text("Naam"), "", "the name field after play again")
     # A second series on the hard list, with a new name and no sound.
-    game.click(*HARD_LEVEL)
-    game.click(*SOUND_BOX)
-    game.click(*NAME_FIELD)
+    click(game, HARD_LEVEL)
+    click(game, SOUND_BOX)
+    click(game, NAME_FIELD)
     heard = game.heard()
     start_series(game, "Bo", by="enter")
     check_equal(game.status()["Niveau:"], "Niveau: Moeilijk", "level of the second series")
     check_equal(game.letter_slots(), "_______", "one slot per letter of OLIFANT")
     try_letter(game, "o")
     game.wait_for_slots("O______")
-    game.click(*QUIT_BUTTON)
+    click(game, QUIT_BUTTON)
     game.expect_message("Bo. Je hebt 0 keer gewonnen, en 0 keer verloren")
     check_equal(game.wait_for_exit(), 0, "exit code after quit")
     check_equal(game.heard(), heard, "sounds of a series with the sound box not ticked")
@@ -165,9 +166,9 @@ def quit(game, args):
     start_series(game, "Ans")
     win_aap(game)
     try_letter(game, "x")
-    game.click(*NEW_WORD_BUTTON)
+    click(game, NEW_WORD_BUTTON)
     game.expect_message("Ben je klaar voor het volgende woord Ans?")
-    game.click(*QUIT_BUTTON)
+    click(game, QUIT_BUTTON)
     game.wait_for_dialog("the series summary")
     check(game.running(), "the game waits for the summary to be closed")
     heard = game.heard()
@@ -203,19 +204,19 @@ def double_click(game, args):
     game.wait_for_focus("Letter")
     game.type("a")
     wait_until(lambda: game.field_text("Letter") == "A", "A in the letter field")
-    game.click(*TRY_BUTTON, repeat=2)
+    click(game, TRY_BUTTON, repeat=2)
     # The first click makes the try, the second brings the notice.
     game.expect_message("1 keer klikken is genoeg", key="Escape")
     check_equal(game.letter_slots(), "AA_", "one try made by the double click")
     check_equal(game.wrong_letters(), "", "wrong letters")
     game.expect_no_dialog()
     # The second press leaves the try button pressed.
-    game.wait_for_picture(TRY_BUTTON_AREA, os.path.join(game.workdir, "trybutton2.bmp"),
+    game.wait_for_picture(game.area(*TRY_BUTTON), os.path.join(game.workdir, "trybutton2.bmp"),
                           "the pressed picture of the try button")
     # A plain click still makes a try.
     game.type("p")
     wait_until(lambda: game.field_text("Letter") == "P", "P in the letter field")
-    game.click(*TRY_BUTTON)
+    click(game, TRY_BUTTON)
     game.expect_message("Ans! Je hebt gewonnen! Goedzo!")
     game.expect_message("Ben je klaar voor het volgende woord Ans?")
 
@@ -224,18 +225,18 @@ def double_click(game, args):
 def missing_files(game, args):
     game.start_game()
     # The built-in artwork needs no file.
-    game.wait_for_picture(START_BUTTON_AREA, os.path.join(args.artwork, "Image6.bmp"),
+    game.wait_for_picture(game.area(*START_BUTTON), os.path.join(args.artwork, "Image6.bmp"),
                           "the built-in start button")
     check_equal(game.dialogs(), [], "dialogs when the window opens")
     cwd = os.path.realpath(game.workdir)
     # A press on the start button needs its pressed picture: reported, and no
     # click follows the release.
-    game.click(*START_BUTTON)
+    click(game, START_BUTTON)
     game.expect_error('Cannot open file "%s/buttonstart2.bmp". No such file or directory.' % cwd)
     game.expect_no_dialog()
     check(game.start_panel_showing(), "no start without the pressed picture")
     # Enter in the name field starts without a press: it needs the released picture.
-    game.click(*NAME_FIELD)
+    click(game, NAME_FIELD)
     game.wait_for_focus("Naam")
     game.type("Ans")
     game.key("Return")

@@ -22,7 +22,6 @@ import time
 
 from accessibility import Accessibility, Dialog
 from common import DEFAULT_TIMEOUT, POLL_INTERVAL, Failure, check, check_equal, log, stop_process, wait_until
-from layout import LETTER_SLOTS_TOP, WRONG_SLOTS_TOP
 from pictures import picture_pixels, picture_size, rgb_bytes
 from sounds import SoundWatch
 from xserver import start_xvfb
@@ -202,11 +201,6 @@ class Session:
                 result.append((window, self.run(["xdotool", "getwindowname", window]).rstrip("\n")))
         return result
 
-    def client_size(self):
-        out = self.run(["xdotool", "getwindowgeometry", "--shell", self.window], check=True)
-        values = dict(line.split("=", 1) for line in out.split())
-        return int(values["WIDTH"]), int(values["HEIGHT"])
-
     def icon_sizes(self):
         """The sizes of the icons the window offers the window manager
         (its _NET_WM_ICON property), as xprop lists them."""
@@ -260,18 +254,35 @@ class Session:
             result[prefix] = found[0] if len(found) == 1 else found or None
         return result
 
+    def area(self, role, name):
+        """Where the showing control of this role and name lies in the client
+        area, (left, top, width, height), as the accessibility tree tells it."""
+        return wait_until(lambda: self.a11y.area(role, name), "the %s %r to show" % (role, name))
+
+    def centre(self, role, name):
+        """The middle of a showing control in the client area."""
+        left, top, width, height = self.area(role, name)
+        return left + width // 2, top + height // 2
+
     def letter_slots(self, nodes=None):
-        """The captions of the showing letter slots, left to right."""
+        """The captions of the showing letter slots, left to right: the labels
+        above the stage picture."""
         nodes = self.snapshot(("label",)) if nodes is None else nodes
-        slots = sorted((n.x, n.name) for n in nodes
-                       if n.role == "label" and n.y == LETTER_SLOTS_TOP and n.x >= 240)
+        stage = self.a11y.area("image", "Galg")
+        if stage is None:
+            return ""
+        slots = sorted((n.x, n.name) for n in nodes if n.role == "label" and n.y < stage[1])
         return "".join(name for _, name in slots)
 
     def wrong_letters(self, nodes=None):
-        """The captions of the showing wrong-letter slots, in order."""
+        """The captions of the showing wrong-letter slots, row by row: the
+        labels under their heading, beside the stage picture."""
         nodes = self.snapshot(("label",)) if nodes is None else nodes
+        heading, stage = self.a11y.area("image", "Foute letters"), self.a11y.area("image", "Galg")
+        if heading is None or stage is None:
+            return ""
         slots = sorted((n.y, n.x, n.name) for n in nodes
-                       if n.role == "label" and n.y in WRONG_SLOTS_TOP and n.x >= 760)
+                       if n.role == "label" and heading[1] + heading[3] <= n.y < stage[1] + stage[3])
         return "".join(name for _, _, name in slots)
 
     def start_panel_showing(self):

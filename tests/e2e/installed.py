@@ -12,8 +12,7 @@ import tempfile
 
 from common import check, check_equal, log
 from harness import Session
-from layout import NEW_WORD_AREA, NEW_WORD_BUTTON, QUIT_BUTTON
-from play import start_series
+from play import NEW_WORD_BUTTON, QUIT_BUTTON, click, start_series
 
 SKIPPED = 77  # CTest's SKIP_RETURN_CODE for these tests
 
@@ -64,11 +63,11 @@ def play_installed(game):
     check_equal(game.status()["Gewonnen:"], "Gewonnen: 0 keer.", "status bar")
     start_series(game, "Ans")
     check(len(game.letter_slots()) > 0, "a word from the installed word list")
-    game.click(*NEW_WORD_BUTTON)
+    click(game, NEW_WORD_BUTTON)
     game.expect_message("Ben je klaar voor het volgende woord Ans?")
-    check(game.shows_picture(NEW_WORD_AREA, os.path.join(game.workdir, "nieuwwoord1.bmp")),
+    check(game.shows_picture(game.area(*NEW_WORD_BUTTON), os.path.join(game.workdir, "nieuwwoord1.bmp")),
           "the new-word button shows the installed picture")
-    game.click(*QUIT_BUTTON)
+    click(game, QUIT_BUTTON)
     game.expect_message("Ans. Je hebt 0 keer gewonnen, en 0 keer verloren")
     check_equal(game.wait_for_exit(), 0, "exit code after quit")
 

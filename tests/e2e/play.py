@@ -3,14 +3,32 @@
 import time
 
 from common import wait_until
-from layout import NAME_FIELD, SOUND_BOX, START_BUTTON, TRY_BUTTON
 
 FLOWS = {}
+
+TRY_NAME = "Probeer deze letter"
+
+# The controls the flows click or look at, by their role and name in the
+# accessibility tree, which tells where they lie.
+START_BUTTON = ("push button", "Start")
+NAME_FIELD = ("text", "Naam")
+HARD_LEVEL = ("radio button", "Moeilijke woordjes")
+SOUND_BOX = ("check box", "Geluid aan?")
+TRY_BUTTON = ("push button", TRY_NAME)
+NEW_WORD_BUTTON = ("push button", "Nieuw woord")
+PLAY_AGAIN_BUTTON = ("push button", "Speel opnieuw")
+QUIT_BUTTON = ("push button", "Stoppen")
+STAGE = ("image", "Galg")
 
 
 def flow(function):
     FLOWS[function.__name__] = function
     return function
+
+
+def click(game, control, repeat=1):
+    """Clicks a control in its middle, where the accessibility tree says it is."""
+    game.click(*game.centre(*control), repeat=repeat)
 
 
 def start_series(game, name="Ans", by="click"):
@@ -20,7 +38,7 @@ def start_series(game, name="Ans", by="click"):
     game.type(name)
     wait_until(lambda: game.field_text("Naam") == name, "the name %r in the name field" % name)
     if by == "click":
-        game.click(*START_BUTTON)
+        click(game, START_BUTTON)
     else:
         game.key("Return")
     game.wait_for_status("Speler:", "Speler: " + name)
@@ -48,11 +66,8 @@ def try_letter(game, letter, by="enter"):
     if by == "enter":
         game.key("Return")
     else:
-        game.click(*TRY_BUTTON)
+        click(game, TRY_BUTTON)
     wait_until(lambda: game.field_text("Letter") == "", "the letter field to be emptied by the try")
-
-
-TRY_NAME = "Probeer deze letter"
 
 
 def board(word, wrong="geen", left=10):
@@ -61,6 +76,6 @@ def board(word, wrong="geen", left=10):
 
 def start_without_sound(game, name="Ans"):
     game.wait_for_focus("Naam")
-    game.click(*SOUND_BOX)
-    game.click(*NAME_FIELD)
+    click(game, SOUND_BOX)
+    click(game, NAME_FIELD)
     start_series(game, name, by="enter")

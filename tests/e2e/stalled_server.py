@@ -13,8 +13,7 @@ import time
 import wave
 
 from common import check, check_equal, log
-from play import flow, timed_start, try_letter
-from layout import QUIT_BUTTON
+from play import QUIT_BUTTON, click, flow, timed_start, try_letter
 
 SOUND_SERVER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts", "sound-server.sh")
 
@@ -104,7 +103,7 @@ def stalled_sound_server(game, args):
         check_equal(game.status()["Gewonnen:"], "Gewonnen: 3 keer.", "games won")
 
         # Quitting does not wait for the server.
-        game.click(*QUIT_BUTTON)
+        click(game, QUIT_BUTTON)
         game.expect_message("Ans. Je hebt 3 keer gewonnen, en 0 keer verloren")
         since = time.monotonic()
         check_equal(game.wait_for_exit(), 0, "exit code after quit")

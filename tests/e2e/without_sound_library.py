@@ -15,8 +15,7 @@ import sys
 import time
 
 from common import check, check_equal, log, wait_until
-from layout import QUIT_BUTTON
-from play import flow, timed_start, try_letter
+from play import QUIT_BUTTON, click, flow, timed_start, try_letter
 from stalled_server import RETRY_WAIT, seconds_of
 
 SKIPPED = 77  # CTest's SKIP_RETURN_CODE
@@ -111,7 +110,7 @@ def play_silently(game, hidden):
     game.wait_for_slots("___")
 
     # Quitting: the farewell plays after the summary, before the game ends.
-    game.click(*QUIT_BUTTON)
+    click(game, QUIT_BUTTON)
     game.wait_for_dialog("the series summary")
     time.sleep(RETRY_WAIT)
     game.expect_message("Ans. Je hebt 1 keer gewonnen, en 1 keer verloren")

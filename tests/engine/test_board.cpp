@@ -9,9 +9,11 @@
 
 #include <QTest>
 
+using toolkit::TLabel;
+
 class TestBoard : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     // clang-format off
     void revealWord_data()
     {

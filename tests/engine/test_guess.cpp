@@ -30,7 +30,7 @@ const QString kTry = QStringLiteral("picture: trybutton1.bmp");
 
 class TestGuess : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void routines()
     {
         QVERIFY(IsLetterAZ('A') && IsLetterAZ('Z'));

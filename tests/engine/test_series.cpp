@@ -9,6 +9,8 @@
 
 #include <unistd.h>
 
+using toolkit::TLabel;
+
 namespace {
 
 const QString kEasy = QStringLiteral("AAP");
@@ -28,7 +30,7 @@ QString summary(const QString& name, int won, int lost)
 
 class TestSeries : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     // clang-format off
     void start_data()
     {

@@ -10,7 +10,7 @@
 
 class TestSoak : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void manyGames()
     {
         const int games = qEnvironmentVariableIntValue("VORREL_SOAK_GAMES") > 0

@@ -26,7 +26,7 @@ QAccessibleInterface* accessible(QObject* object)
 
 class TestSpoken : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     // The board is told after the effects of each try on it and before the
     // try's message; after START and the next word once the word is picked.
     void boardToldInOrder()

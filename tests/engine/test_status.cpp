@@ -6,9 +6,11 @@
 
 #include <QTest>
 
+using toolkit::TStatusBar;
+
 class TestStatus : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     // clang-format off
     void panels_data()
     {

@@ -7,6 +7,8 @@
 
 #include <QTest>
 
+using toolkit::TLabel;
+
 namespace {
 int visibleLetterSlots()
 {
@@ -19,7 +21,7 @@ int visibleLetterSlots()
 
 class TestWordChoice : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     // clang-format off
     void levelChoosesList_data()
     {

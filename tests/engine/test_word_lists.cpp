@@ -19,7 +19,7 @@ class TestWordLists : public QObject {
 
     static void write(const QString& name, const QByteArray& bytes) { WriteTestFile(name, bytes); }
 
-private slots:
+private Q_SLOTS:
     void initTestCase() { QDir::setCurrent(dir_.path()); }
 
     // Loading replaces what the list held; entries stay as read, and only

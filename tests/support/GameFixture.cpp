@@ -14,6 +14,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using toolkit::TImage;
+using toolkit::TLabel;
+
 namespace {
 
 QRgb colourOf(const QString& name)

@@ -28,7 +28,7 @@ public:
     /// telling which file it is.
     static void writePicture(const QString& name);
     /// The file name of the picture a control shows ("built-in" before any load).
-    static QString pictureShown(const TImage* image);
+    static QString pictureShown(const toolkit::TImage* image);
     /// The names of every picture file the game reads.
     static QStringList pictureNames();
 
@@ -47,9 +47,9 @@ public:
     /// "Edit1", "Panel1", ...), or null when there is none.
     QWidget* control(const QString& name) const;
     /// The picture control of that name, or null.
-    TImage* image(const QString& name) const;
+    toolkit::TImage* image(const QString& name) const;
     /// Simulated click on a picture button.
-    void click(TImage* image);
+    void click(toolkit::TImage* image);
 
 private:
     QTemporaryDir dir_;

@@ -36,7 +36,7 @@ private:
 
 class TestAnnouncer : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void initTestCase() { toolkit::InstallAccessibility(); }
 
     void oneAnnouncerPerWindow()

@@ -10,7 +10,7 @@ using namespace toolkit;
 
 class TestAnsiString : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     // clang-format off
     void toUnicode_data()
     {

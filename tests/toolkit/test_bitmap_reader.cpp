@@ -68,7 +68,7 @@ Q_DECLARE_METATYPE(Probes)
 class TestBitmapReader : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void initTestCase();
     void decodes_data();
     void decodes();

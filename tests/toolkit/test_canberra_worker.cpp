@@ -41,7 +41,7 @@ void End(Worker& worker, std::uint32_t id, int error)
 class TestCanberraWorker : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     // A call queued without waiting (the cancel of a sound that overran its
     // bound) wakes the worker at once, not when the next call comes.
     void postedCallRunsAtOnce()

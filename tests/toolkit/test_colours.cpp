@@ -10,7 +10,7 @@ using namespace toolkit;
 
 class TestColours : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     // clang-format off
     void contrast_data()
     {

@@ -40,7 +40,7 @@ QImage diagonalPicture(int size)
 
 class TestControls : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void initTestCase() { toolkit::InstallAccessibility(); }
 
     // Drawn controls lie below windowed ones whatever their creation order;
@@ -341,6 +341,33 @@ private slots:
             QTest::mouseDClick(handle, Qt::RightButton, {}, inside);
         }
         QCOMPARE(ran, handlers);
+    }
+
+    // Each window keeps its own pressed control: a press in another window
+    // leaves it be, a second press in the same window takes it over.
+    void pressIsKeptPerWindow()
+    {
+        QWidget first, second;
+        TImage a(&first, 0, 0, 50, 50);
+        TImage b(&first, 60, 0, 50, 50);
+        TImage other(&second, 0, 0, 50, 50);
+        QStringList clicks;
+        a.OnClick = [&](TObject*) { clicks << "a"; };
+        b.OnClick = [&](TObject*) { clicks << "b"; };
+        other.OnClick = [&](TObject*) { clicks << "other"; };
+        const QPoint inside(10, 10);
+        QTest::mousePress(&a, Qt::LeftButton, {}, inside);
+        QTest::mousePress(&other, Qt::LeftButton, {}, inside);
+        QTest::mouseRelease(&other, Qt::LeftButton, {}, inside);
+        QTest::mouseRelease(&a, Qt::LeftButton, {}, inside);
+        QCOMPARE(clicks, QStringList({"other", "a"}));
+
+        clicks.clear();
+        QTest::mousePress(&a, Qt::LeftButton, {}, inside);
+        QTest::mousePress(&b, Qt::LeftButton, {}, inside);
+        QTest::mouseRelease(&a, Qt::LeftButton, {}, inside);
+        QTest::mouseRelease(&b, Qt::LeftButton, {}, inside);
+        QCOMPARE(clicks, QStringList({"b"}));
     }
 
     // A failing press handler cancels the capture: its release runs no click.

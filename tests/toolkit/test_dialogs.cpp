@@ -12,7 +12,7 @@ using namespace toolkit;
 
 class TestDialogs : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     // clang-format off
     void title_data()
     {

@@ -29,7 +29,7 @@ bool NoServerAnswers(const char*)
 class TestDisplay : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void init() { serversAsked = 0; }
 
     void eitherDisplayWillDoWithoutAPlatform()

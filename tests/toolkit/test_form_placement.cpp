@@ -12,7 +12,7 @@ using toolkit::TForm;
 
 class TestFormPlacement : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     // clang-format off
     void placed_data()
     {

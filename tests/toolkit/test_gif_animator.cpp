@@ -75,7 +75,7 @@ int NonWhitePixels(const QImage& image)
 class TestGifAnimator : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void showsFrameZeroAtItsPlaceAndSize()
     {
         QWidget parent;

@@ -123,7 +123,7 @@ QStringList Letters(const GifFrames& frames)
 
 class TestGifFrames : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     // clang-format off
     void composesEachFrame_data()
     {

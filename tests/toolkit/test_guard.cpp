@@ -14,7 +14,7 @@ using namespace toolkit;
 
 class TestGuard : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     // clang-format off
     void reportText_data()
     {

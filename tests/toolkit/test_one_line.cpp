@@ -21,7 +21,7 @@ const TFont kFont{QStringLiteral("Liberation Sans"), 13, false};
 
 class TestOneLine : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void initTestCase() { toolkit::InstallAccessibility(); }
 
     // clang-format off

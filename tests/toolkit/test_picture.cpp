@@ -46,7 +46,7 @@ QString exceptionClass(const std::function<void()>& action, QString* message)
 class TestPicture : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void initTestCase();
     void cleanup();
     void refuses_data();

@@ -51,7 +51,7 @@ private:
 
     QString Work() const { return root_.filePath(QStringLiteral("work")); }
 
-private slots:
+private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY2(qEnvironmentVariableIsSet("PULSE_SERVER"),

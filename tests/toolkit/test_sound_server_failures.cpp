@@ -65,7 +65,7 @@ private:
     QString Work() const { return root_.filePath(QStringLiteral("work")); }
     QString Dir(QString name) const { return root_.filePath(name.replace(' ', '-').replace(',', "")); }
 
-private slots:
+private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(root_.isValid());

@@ -44,7 +44,7 @@ class TestTextFile : public QObject {
         return QStringLiteral("(opened)");
     }
 
-private slots:
+private Q_SLOTS:
     void initTestCase() { QDir::setCurrent(dir_.path()); }
 
     // clang-format off

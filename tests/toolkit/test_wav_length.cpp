@@ -62,7 +62,7 @@ QByteArray DataFirst(const QByteArray& wav)
 class TestWavLength : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     // clang-format off
     void lengthFromTheHeader_data()
     {

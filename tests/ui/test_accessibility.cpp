@@ -14,6 +14,8 @@
 #include <functional>
 #include <utility>
 
+using toolkit::TImage;
+
 namespace {
 
 QAccessibleInterface* accessible(QObject* object)
@@ -91,7 +93,7 @@ const QString kFreshBoard =
 
 class TestAccessibility : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     // clang-format off
     void pictureButtons_data()
     {

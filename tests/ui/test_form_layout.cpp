@@ -11,6 +11,8 @@
 #include <QScrollBar>
 #include <QTest>
 
+using toolkit::TLabel;
+
 namespace {
 
 struct Row {
@@ -90,7 +92,7 @@ const QByteArray kHard = "OLIFANT\n";
 
 class TestFormLayout : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     // clang-format off
     void controls_data()
     {

@@ -7,6 +7,8 @@
 
 #include <QTest>
 
+using toolkit::TImage;
+
 namespace {
 
 bool uniformBlock(const QImage& image, int x, int y)
@@ -19,7 +21,7 @@ bool uniformBlock(const QImage& image, int x, int y)
 
 class TestHiDpi : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void layoutAndSharpPictures()
     {
         QCOMPARE(qApp->devicePixelRatio(), 2.0);

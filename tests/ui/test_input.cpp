@@ -9,6 +9,9 @@
 #include <QTest>
 #include <QWindow>
 
+using toolkit::TEdit;
+using toolkit::TImage;
+
 namespace {
 
 QPoint centreInWindow(TImage* image)
@@ -20,7 +23,7 @@ QPoint centreInWindow(TImage* image)
 
 class TestInput : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     // clang-format off
     void buttons_data()
     {

@@ -18,7 +18,7 @@ QString openError(GameFixture& game, const QString& file)
 
 class TestMissingData : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     // The empty stage failing at a skip or at play again: the steps before it stay done.
     // clang-format off
     void emptyStageFails_data()

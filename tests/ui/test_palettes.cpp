@@ -15,6 +15,8 @@
 #include <QTest>
 
 using toolkit::ContrastRatio;
+using toolkit::TEdit;
+using toolkit::TLabel;
 
 namespace {
 
@@ -141,7 +143,7 @@ class TestPalettes : public QObject {
 private:
     QPalette original_;
 
-private slots:
+private Q_SLOTS:
     void initTestCase() { original_ = QApplication::palette(); }
     void cleanup() { QApplication::setPalette(original_); }
 

@@ -25,7 +25,7 @@ QRect shownPart(QWidget* control, QScrollArea* scroll)
 
 class TestSmallScreen : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void opensInsideTheScreen()
     {
         GameFixture game("AAP\n", "OLIFANT\n");

@@ -12,6 +12,8 @@
 #include <QTest>
 #include <QToolTip>
 
+using toolkit::TImage;
+
 namespace {
 
 // The desktop's style with tool tips that wake after 50 ms of rest instead
@@ -43,7 +45,7 @@ QString hover(TForm1* form, QWidget* control)
 
 class TestToolTips : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void initTestCase() { QApplication::setStyle(new QuickTips); }
 
     // clang-format off
