@@ -93,6 +93,9 @@ def timed_start(build, program, workdir):
     return {line[i]: float(line[i + 1]) for i in range(0, len(line), 2)}
 
 
+# The system's Python, which has Debian's accessibility bindings.
+SYSTEM_PYTHON = "/usr/bin/python3"
+
 A11Y_START = r"""
 import os, subprocess, sys, time
 import pyatspi
@@ -128,7 +131,7 @@ def a11y_start(program, workdir):
     """Milliseconds from the start until the window shows in the tree."""
     with VirtualDisplay() as x:
         out = subprocess.run(
-            ["dbus-run-session", "--", sys.executable, "-c", A11Y_START, program, workdir],
+            ["dbus-run-session", "--", SYSTEM_PYTHON, "-c", A11Y_START, program, workdir],
             env=x.env(QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1"), capture_output=True, text=True, timeout=120)
     value = float(out.stdout.strip().splitlines()[-1]) if out.stdout.strip() else -1
     if value < 0:
@@ -185,6 +188,8 @@ def main():
     parser.add_argument("--a11y-starts", type=int, default=3)
     parser.add_argument("--idle-seconds", type=float, default=10)
     parser.add_argument("--profile")
+    parser.add_argument("--only", default="counts,times,a11y,idle",
+                        help="comma-separated: counts, times, a11y, idle")
     args = parser.parse_args()
     build = os.path.abspath(args.build)
     workdir = os.path.join(build, "data")
@@ -193,13 +198,29 @@ def main():
     if args.profile:
         os.makedirs(args.profile, exist_ok=True)
 
+    only = set(args.only.split(","))
     print("figure to the first frame | game | floor | ratio")
     print("---|---|---|---")
-    g, f = (instructions(build, p, workdir, args.profile) for p in (game, floor))
+    if "counts" in only:
+        counts(build, game, floor, workdir, args.profile)
+    if "times" in only:
+        times(build, game, floor, workdir, args.pairs)
+    if "a11y" in only:
+        accessibility(game, floor, workdir, args.a11y_starts)
+    if "idle" in only:
+        gi = idle_wakeups(game, workdir, args.idle_seconds, True)
+        fi = idle_wakeups(floor, workdir, args.idle_seconds, False)
+        print(f"idle wake-ups a second, game in progress | {gi:.1f} | {fi:.1f} | (goal: at most 3)")
+
+
+def counts(build, game, floor, workdir, keep):
+    g, f = (instructions(build, p, workdir, keep) for p in (game, floor))
     print(f"instructions | {g / 1e6:.1f} M | {f / 1e6:.1f} M | {ratio(g, f):.2f} (goal: at most 1.20)")
 
+
+def times(build, game, floor, workdir, pairs):
     runs = {game: [], floor: []}
-    for _ in range(args.pairs):
+    for _ in range(pairs):
         for program in (game, floor):
             runs[program].append(timed_start(build, program, workdir))
 
@@ -209,7 +230,7 @@ def main():
     def paired(key):
         return statistics.median(a[key] / b[key] for a, b in zip(runs[game], runs[floor]))
 
-    print(f"CPU time (median of {args.pairs}) | {med(game, 'cpu_ms'):.1f} ms | {med(floor, 'cpu_ms'):.1f} ms | "
+    print(f"CPU time (median of {pairs}) | {med(game, 'cpu_ms'):.1f} ms | {med(floor, 'cpu_ms'):.1f} ms | "
           f"{ratio(med(game, 'cpu_ms'), med(floor, 'cpu_ms')):.2f}")
     print(f"malloc calls / bytes asked | {med(game, 'mallocs'):,.0f} / {med(game, 'malloc_bytes') / 1e6:.2f} MB | "
           f"{med(floor, 'mallocs'):,.0f} / {med(floor, 'malloc_bytes') / 1e6:.2f} MB | "
@@ -217,22 +238,21 @@ def main():
           f"{ratio(med(game, 'malloc_bytes'), med(floor, 'malloc_bytes')):.2f}")
     print(f"RSS | {med(game, 'rss_kb') / 1024:.1f} MB | {med(floor, 'rss_kb') / 1024:.1f} MB | "
           f"{ratio(med(game, 'rss_kb'), med(floor, 'rss_kb')):.2f} (goal: at most 1.10)")
-    print(f"mapped / first drawing ({args.pairs} interleaved pairs, medians) | "
+    print(f"mapped / first drawing ({pairs} interleaved pairs, medians) | "
           f"{med(game, 'mapped_ms'):.1f} / {med(game, 'frame_ms'):.1f} ms | "
           f"{med(floor, 'mapped_ms'):.1f} / {med(floor, 'frame_ms'):.1f} ms | "
           f"{paired('mapped_ms'):.2f} / {paired('frame_ms'):.2f} median paired ratio (goals: 1.15 / 1.10)")
 
+
+def accessibility(game, floor, workdir, starts):
     a11y = {game: [], floor: []}
-    for _ in range(args.a11y_starts):
+    for _ in range(starts):
         for program in (game, floor):
             a11y[program].append(a11y_start(program, workdir))
     ga, fa = statistics.median(a11y[game]), statistics.median(a11y[floor])
-    print(f"accessibility on: window found ({args.a11y_starts} starts each, medians) | {ga:.0f} ms | {fa:.0f} ms | "
+    print(f"accessibility on: window found ({starts} starts each, medians) | {ga:.0f} ms | {fa:.0f} ms | "
           f"{ratio(ga, fa):.2f} (goal: at most 1.5)")
 
-    gi = idle_wakeups(game, workdir, args.idle_seconds, True)
-    fi = idle_wakeups(floor, workdir, args.idle_seconds, False)
-    print(f"idle wake-ups a second, game in progress | {gi:.1f} | {fi:.1f} | (goal: at most 3)")
 
 
 if __name__ == "__main__":

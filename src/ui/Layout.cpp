@@ -45,7 +45,7 @@ TForm1::TForm1()
 {
     Form1 = this;
     // The fonts the two text fields lay out with while they are made.
-    toolkit::PrepareFonts({kWindowText, kLetterFieldText, kNameFieldText});
+    toolkit::PrepareFonts({kWindowText, kNameFieldText, kLevelText});
     setWindowTitle(QStringLiteral("Vorrel"));
     setFont(toolkit::MakeFont(kWindowText));
     QPalette white = palette();
