@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Start-up to the first frame, the game against the floor (a bare Qt window
 with one label at the game's size), in one run. Each start gets an X server
 of its own, so neither program finds what the other left there.
@@ -168,7 +168,7 @@ def idle_wakeups(program, workdir, seconds, start_game):
                 subprocess.run(["xdotool", "windowfocus", "--sync", window], env=env, check=True)
                 subprocess.run(["xdotool", "type", "--delay", "20", "Piet"], env=env, check=True)
                 subprocess.run(["xdotool", "key", "Return"], env=env, check=True)
-            time.sleep(2)
+            time.sleep(5)  # the start's sound and first paints are over
             before = switches(game.pid)
             time.sleep(seconds)
             return (switches(game.pid) - before) / seconds
@@ -185,7 +185,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("build")
     parser.add_argument("--pairs", type=int, default=15)
-    parser.add_argument("--a11y-starts", type=int, default=3)
+    parser.add_argument("--a11y-starts", type=int, default=7)
     parser.add_argument("--idle-seconds", type=float, default=10)
     parser.add_argument("--profile")
     parser.add_argument("--only", default="counts,times,a11y,idle",
