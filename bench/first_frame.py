@@ -140,13 +140,15 @@ def a11y_start(program, workdir):
 
 
 def switches(pid):
-    """Context switches of every thread of a process so far."""
+    """Times a thread of the process has gone to sleep so far (its voluntary
+    context switches): each is a wake-up once it runs again. Preemptions
+    depend on the machine's load and are left out."""
     total = 0
     for task in os.listdir(f"/proc/{pid}/task"):
         try:
             with open(f"/proc/{pid}/task/{task}/status") as file:
                 for line in file:
-                    if line.startswith(("voluntary_ctxt_switches", "nonvoluntary_ctxt_switches")):
+                    if line.startswith("voluntary_ctxt_switches"):
                         total += int(line.split()[1])
         except FileNotFoundError:
             pass
