@@ -37,8 +37,11 @@ public:
         if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed()) {
             watched->removeEventFilter(this);
             QTimer::singleShot(0, this, [this] {
-                if (auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>())
-                    xcb_flush(x11->connection());
+                // Only X11 has a connection (Qt's offscreen platform offers the
+                // interface without one).
+                auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+                if (xcb_connection_t* connection = x11 ? x11->connection() : nullptr)
+                    xcb_flush(connection);
                 work_();
                 deleteLater();
             });
