@@ -200,6 +200,16 @@ def main():
     if args.profile:
         os.makedirs(args.profile, exist_ok=True)
 
+    # Qt's runtime folder, one of the run's own rather than /tmp/runtime-$USER.
+    runtime = tempfile.mkdtemp()
+    os.environ["XDG_RUNTIME_DIR"] = runtime
+    try:
+        run(args, build, workdir, game, floor)
+    finally:
+        shutil.rmtree(runtime, ignore_errors=True)
+
+
+def run(args, build, workdir, game, floor):
     only = set(args.only.split(","))
     print("figure to the first frame | game | floor | ratio")
     print("---|---|---|---")
