@@ -3,15 +3,23 @@
 # With --profile it prints instead where start-up spends its instructions, for
 # the game and the one-label yardstick, counted by callgrind on the main
 # thread until the window is mapped (counts, unlike times, do not depend on
-# what else the machine is doing).
+# what else the machine is doing). With --first-frame it prints the figures
+# of start-up to the first frame, the game against a bare window
+# (bench/first_frame.py; further arguments go to it).
 set -euo pipefail
 profile=false
+first_frame=false
 [[ ${1:-} == --profile ]] && profile=true
+[[ ${1:-} == --first-frame ]] && { first_frame=true; shift; }
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build-bench"
 "$root/scripts/install-deps.sh" build bench
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DVORREL_BUILD_BENCH=ON -DVORREL_BUILD_TESTS=OFF >/dev/null
 cmake --build "$build" -j"$(nproc)"
+if $first_frame; then
+  # Every start gets an X server of its own, made by the script.
+  exec /usr/bin/python3 "$root/bench/first_frame.py" "$build" "$@"
+fi
 source "$root/scripts/virtual-display.sh"
 trap stop_virtual_display EXIT
 start_virtual_display 1280x720x24

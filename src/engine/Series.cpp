@@ -5,8 +5,10 @@
 #include "Status.h"
 #include "U_Vorrel.h"
 #include "WordChoice.h"
+#include "WordLists.h"
 #include "toolkit/Application.h"
 #include "toolkit/Dialogs.h"
+#include "toolkit/Random.h"
 #include "toolkit/SoundPlayer.h"
 
 #include <string>
@@ -23,6 +25,39 @@ void ShowSeriesSummary()
 }
 
 } // namespace
+
+void StartRun()
+{
+    // A window made anew starts a run of its own.
+    ResetGameState();
+    ShowGamesWon();
+    ShowGamesLost();
+    UsedLetters.clear();
+    Level = 0;
+    TForm1* form = Form1;
+    WordSlots = {form->Label1,  form->Label2,  form->Label3,  form->Label4,  form->Label5,  form->Label6,
+                 form->Label7,  form->Label8,  form->Label9,  form->Label10, form->Label11, form->Label12,
+                 form->Label13, form->Label14, form->Label15, form->Label16, form->Label17, form->Label18,
+                 form->Label19, form->Label20, form->Label21, form->Label22, form->Label23, form->Label24};
+    WrongSlots = {form->Label25, form->Label26, form->Label27, form->Label28, form->Label29,
+                  form->Label30, form->Label31, form->Label32, form->Label33, form->Label34};
+    toolkit::Randomize();
+
+    // Both files are open before either is read, so one missing file leaves
+    // both lists empty.
+    toolkit::TextFile easyFile;
+    toolkit::TextFile hardFile;
+    easyFile.Reset(EasyWordsFile);
+    hardFile.Reset(HardWordsFile);
+    ReadWordList(easyFile, EasyWords, EasyCount, EasyPlayable);
+    easyFile.Close();
+    ReadWordList(hardFile, HardWords, HardCount, HardPlayable);
+    hardFile.Close();
+
+    GamesWon = 0;
+    GamesLost = 0;
+    WrongCount = 0;
+}
 
 void StartSeries()
 {

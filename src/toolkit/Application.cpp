@@ -11,18 +11,23 @@
 #include <QIcon>
 #include <QTimer>
 #include <QWindow>
+#include <QtGui/qguiapplication_platform.h>
 
+#include <xcb/xcb.h>
+
+#include <functional>
 #include <utility>
 
 namespace toolkit {
 
 namespace {
-// Reading an icon loads Qt's icon-engine and image plugins, which the
-// window's first frame does not need: the icon is read and given to the
-// application (and so to its windows) once the main window is on screen.
-class IconOnceShown : public QObject {
+// Runs `work` once the first frame of `window` has gone to the display: Qt
+// paints an exposed window while it delivers the expose, so work queued from
+// there runs after that paint; the display connection is flushed first, so
+// the frame does not wait in its buffer for the work.
+class OnceFirstFrameShown : public QObject {
 public:
-    IconOnceShown(QWindow* window, QString fileName) : QObject(window), fileName_(std::move(fileName))
+    OnceFirstFrameShown(QWindow* window, std::function<void()> work) : QObject(window), work_(std::move(work))
     {
         window->installEventFilter(this);
     }
@@ -31,29 +36,34 @@ public:
     {
         if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed()) {
             watched->removeEventFilter(this);
-            QApplication::setWindowIcon(QIcon(fileName_));
-            deleteLater();
+            QTimer::singleShot(0, this, [this] {
+                // Only X11 has a connection (Qt's offscreen platform offers the
+                // interface without one).
+                auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+                if (xcb_connection_t* connection = x11 ? x11->connection() : nullptr)
+                    xcb_flush(connection);
+                work_();
+                deleteLater();
+            });
         }
         return false;
     }
 
 private:
-    QString fileName_;
+    std::function<void()> work_;
 };
 
-// Gives the application the icon in `fileName` once `window` is on screen.
-void GiveIconOnceShown(QWidget* window, const QString& fileName)
+} // namespace
+
+void AfterFirstFrame(QWidget* window, std::function<void()> work)
 {
-    if (fileName.isNull())
-        return;
+    window->winId(); // the window's handle, made now if it is not yet
     QWindow* handle = window->windowHandle();
     if (handle && !handle->isExposed())
-        new IconOnceShown(handle, fileName);
+        new OnceFirstFrameShown(handle, std::move(work));
     else
-        QApplication::setWindowIcon(QIcon(fileName));
+        work();
 }
-
-} // namespace
 
 TApplication::TApplication(const char* programName)
 {
@@ -98,7 +108,10 @@ int TApplication::Run()
 {
     if (mainForm_) {
         mainForm_->show();
-        GiveIconOnceShown(mainForm_.get(), iconFile_);
+        // Reading the icon loads Qt's icon-engine and image plugins, which
+        // the first frame does not need.
+        if (!iconFile_.isNull())
+            AfterFirstFrame(mainForm_.get(), [file = iconFile_] { QApplication::setWindowIcon(QIcon(file)); });
     }
     QApplication::exec();
     return 0;

@@ -6,12 +6,19 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <thread>
 
 class QApplication;
+class QWidget;
 
 namespace toolkit {
+
+/// Runs `work` once the first frame of the top-level `window` is on the
+/// display (at once if the window shows already): for what that frame does
+/// not need.
+void AfterFirstFrame(QWidget* window, std::function<void()> work);
 
 class TForm;
 

@@ -19,11 +19,9 @@
 namespace toolkit {
 namespace {
 
-const char* const kDrawnProperty = "toolkitDrawnControl";
-
 bool isDrawn(const QWidget* widget)
 {
-    return widget->property(kDrawnProperty).toBool();
+    return dynamic_cast<const DrawnControl*>(widget) != nullptr;
 }
 
 // The picture control that holds the left mouse button is kept by its
@@ -67,26 +65,29 @@ QFont MakeFont(const TFont& font)
 
 void PrepareFonts(std::initializer_list<TFont> fonts)
 {
-    // A text field lays out its text in the application's font while it is
-    // made, before it takes its own.
-    QFontMetrics(QGuiApplication::font()).height();
     for (const TFont& font : fonts)
         QFontMetrics(MakeFont(font)).height();
 }
 
 void PlaceDrawnControl(QWidget* control)
 {
-    control->setProperty(kDrawnProperty, true);
     // Just below the lowest windowed sibling, which keeps the drawn ones in
-    // creation order among themselves.
-    for (QObject* sibling : control->parentWidget()->children()) {
-        auto* widget = qobject_cast<QWidget*>(sibling);
-        if (widget && widget != control && !isDrawn(widget)) {
-            control->stackUnder(widget);
-            return;
-        }
+    // creation order among themselves. The windowed ones lie above every
+    // drawn one, so the search runs from the top down, through them alone.
+    QWidget* lowestWindowed = nullptr;
+    const QObjectList& siblings = control->parentWidget()->children();
+    for (qsizetype i = siblings.size() - 1; i >= 0; --i) {
+        auto* widget = qobject_cast<QWidget*>(siblings.at(i));
+        if (!widget || widget == control)
+            continue;
+        if (isDrawn(widget))
+            break;
+        lowestWindowed = widget;
     }
-    control->raise();
+    if (lowestWindowed)
+        control->stackUnder(lowestWindowed);
+    else
+        control->raise();
 }
 
 void PlaceWindowedControl(QWidget* control)

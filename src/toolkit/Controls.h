@@ -43,7 +43,16 @@ QFont MakeFont(const TFont& font);
 /// accessibility bridge, which that control starts, waits for the session bus.
 void PrepareFonts(std::initializer_list<TFont> fonts);
 
-/// Stacks a new drawn control below every windowed sibling.
+/// What makes a control a drawn one for the stacking rule: every drawn
+/// control class derives from it (a type, not a property looked up by name,
+/// since every new control asks it of all its siblings).
+class DrawnControl {
+protected:
+    DrawnControl() = default;
+    ~DrawnControl() = default;
+};
+
+/// Stacks a new drawn control (a DrawnControl) below every windowed sibling.
 void PlaceDrawnControl(QWidget* control);
 /// Stacks a new windowed control above every sibling created before it.
 void PlaceWindowedControl(QWidget* control);
@@ -65,7 +74,7 @@ bool IsReachable(const QWidget* control);
 /// top-left corner, cut at its edges, never scaled or centred (on a screen of
 /// another pixel density it is drawn smoothly at that size). It takes the
 /// mouse over its whole rectangle and acts as a picture button.
-class TImage : public QWidget {
+class TImage : public QWidget, public DrawnControl {
     Q_OBJECT
 public:
     TImage(QWidget* parent, int left, int top, int width, int height);
@@ -114,7 +123,7 @@ private:
 /// readable on it (KeepTextReadable). A label not on screen takes its size
 /// when it is shown, so a window of hidden labels starts without measuring
 /// their text.
-class TLabel : public QLabel {
+class TLabel : public QLabel, public DrawnControl {
     Q_OBJECT
 public:
     TLabel(QWidget* parent, int left, int top, const AnsiString& caption, const TFont& font);

@@ -2,6 +2,7 @@
 
 #include "Controls.h"
 #include "GifFrames.h"
+#include "Picture.h"
 
 #include <QEvent>
 #include <QFile>
@@ -41,28 +42,38 @@ QByteArray animationBytes(const QString& path)
 } // namespace
 
 struct TJvGIFAnimator::Private {
-    explicit Private(const QString& path) : frames(animationBytes(path)) {}
+    explicit Private(const QString& path) : frames(animationBytes(path)), firstPicture(PreparedPicture(path)) {}
 
     // Frame 0 is composed when it is first needed (painted, asked for, or
-    // stepped from), which is after the window is on screen: decoding the
-    // largest frame does not hold up the start.
+    // stepped from).
     void composeFirstFrame(TJvGIFAnimator* self)
     {
-        if (std::exchange(firstPending, false))
+        if (std::exchange(firstPending, false)) {
+            firstPicture = QImage();
             self->step();
+        }
     }
 
     // Our timer drives the decoder, one frame per step; after the last frame
     // the decoder starts again at frame 0.
     GifFrames frames;
+    // Frame 0 decoded when the program was built, if it was: shown until
+    // the first step, so frame 0 is not decoded for the first paint.
+    QImage firstPicture;
     bool firstPending = true;
+    // No step before the control's first paint: frame 1 is decoded after
+    // the frame that shows frame 0, not before it.
+    bool painted = false;
     int frameNumber = -1;
     int delay = kFallbackDelayMs;
+    // The first step comes without a wait.
+    bool stepped = false;
     QTimer timer;
     // The window whose exposure pauses the animation, once it has one.
     QPointer<QWindow> window;
-    bool mappedOnce = false;
-    bool paused = false;
+    // The siblings that covered the control when it last stood still for
+    // them; their moves and hides may uncover it.
+    std::vector<QPointer<QWidget>> covering;
 };
 
 TJvGIFAnimator::TJvGIFAnimator(QWidget* parent, const QString& path, int left, int top)
@@ -74,16 +85,19 @@ TJvGIFAnimator::TJvGIFAnimator(QWidget* parent, const QString& path, int left, i
 
     // A single-shot timer, restarted after each step with the delay of the
     // frame now shown. It runs on the GUI thread, so steps wait while that
-    // thread is busy, and it keeps going while the control is not on screen.
+    // thread is busy, and only while the control can be seen.
     d->timer.setSingleShot(true);
     d->timer.setTimerType(Qt::PreciseTimer);
     connect(&d->timer, &QTimer::timeout, this, [this] {
+        if (!seen()) {
+            updateRunning();
+            return;
+        }
         d->composeFirstFrame(this);
         step();
+        d->stepped = true;
         d->timer.start(d->delay);
     });
-    // The first step comes as soon as the event loop runs, without a wait.
-    d->timer.start(0);
 
     // The window is made when it is first shown: watch it from then on.
     window()->installEventFilter(this);
@@ -126,27 +140,60 @@ void TJvGIFAnimator::watchWindow(QWindow* handle)
         d->window->removeEventFilter(this);
     d->window = handle;
     handle->installEventFilter(this);
-    connect(handle, &QWindow::windowStateChanged, this, [this] { updatePause(); });
-    updatePause();
+    connect(handle, &QWindow::windowStateChanged, this, [this] { updateRunning(); });
+    updateRunning();
 }
 
-void TJvGIFAnimator::updatePause()
+bool TJvGIFAnimator::seen() const
 {
-    // Nothing of the window can be seen while it is unmapped or minimised:
-    // the animation stands at the frame it showed and goes on from there.
-    // Before the window is first mapped it runs, so the first step is not held.
+    // Nothing of it can be seen while it or a parent is hidden, while the
+    // window is unmapped or minimised, or while controls above it cover it.
+    if (!isVisible())
+        return false;
     const QWindow* handle = d->window;
-    const bool unseen =
-        handle && handle->isVisible() && (!handle->isExposed() || (handle->windowStates() & Qt::WindowMinimized));
-    if (unseen == d->paused)
+    if (handle && (!handle->isExposed() || (handle->windowStates() & Qt::WindowMinimized)))
+        return false;
+    return !visibleRegion().isEmpty();
+}
+
+void TJvGIFAnimator::updateRunning()
+{
+    for (const QPointer<QWidget>& sibling : std::exchange(d->covering, {}))
+        if (sibling)
+            sibling->removeEventFilter(this);
+    // It stands at the frame it shows and goes on from there, one delay later.
+    if (d->painted && seen()) {
+        if (!d->timer.isActive())
+            d->timer.start(d->stepped ? d->delay : 0);
         return;
-    if (unseen && !d->mappedOnce)
+    }
+    d->timer.stop();
+    if (!isVisible() || !visibleRegion().isEmpty())
         return;
-    d->paused = unseen;
-    if (unseen)
-        d->timer.stop();
-    else
-        d->timer.start(d->delay);
+    // Covered: the controls above it (or above a parent) that overlap it may
+    // move or hide.
+    for (QWidget* level = this; !level->isWindow(); level = level->parentWidget()) {
+        const QObjectList& siblings = level->parentWidget()->children();
+        for (qsizetype i = siblings.indexOf(level) + 1; i < siblings.size(); ++i) {
+            auto* above = qobject_cast<QWidget*>(siblings.at(i));
+            if (above && !above->isWindow() && above->geometry().intersects(level->geometry())) {
+                above->installEventFilter(this);
+                d->covering.emplace_back(above);
+            }
+        }
+    }
+}
+
+void TJvGIFAnimator::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    updateRunning();
+}
+
+void TJvGIFAnimator::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    updateRunning();
 }
 
 bool TJvGIFAnimator::eventFilter(QObject* watched, QEvent* event)
@@ -155,15 +202,34 @@ bool TJvGIFAnimator::eventFilter(QObject* watched, QEvent* event)
         if (QWindow* handle = window()->windowHandle())
             watchWindow(handle);
     } else if (watched == d->window && event->type() == QEvent::Expose) {
-        if (d->window->isExposed())
-            d->mappedOnce = true;
-        updatePause();
+        updateRunning();
+    } else if (watched != window()) {
+        switch (event->type()) {
+        case QEvent::Hide:
+        case QEvent::Move:
+        case QEvent::Resize:
+            // After the sibling's change has taken effect.
+            QTimer::singleShot(0, this, [this] { updateRunning(); });
+            break;
+        default:
+            break;
+        }
     }
     return QWidget::eventFilter(watched, event);
 }
 
 void TJvGIFAnimator::paintEvent(QPaintEvent* event)
 {
+    if (!std::exchange(d->painted, true)) {
+        // The first step comes as soon as the event loop runs again, after
+        // this frame has gone to the screen, without a wait.
+        updateRunning();
+    }
+    if (d->firstPending && !d->firstPicture.isNull() && devicePixelRatioF() == 1
+        && d->firstPicture.size() == d->frames.screen()) {
+        QPainter(this).drawImage(event->rect().topLeft(), d->firstPicture, event->rect());
+        return;
+    }
     d->composeFirstFrame(this);
     // At its own size from the top-left corner; transparent pixels leave the parent's colour.
     const QImage& canvas = d->frames.canvas();

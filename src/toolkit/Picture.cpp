@@ -7,8 +7,11 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QResource>
+#include <QtEndian>
 #include <QtGlobal>
 
+#include <cstring>
 #include <utility>
 
 namespace toolkit {
@@ -94,6 +97,12 @@ void TPicture::LoadFromResource(const QString& resourcePath)
             ratio = 2;
         }
     }
+    if (ratio == 1) {
+        if (QImage prepared = PreparedPicture(path); !prepared.isNull()) {
+            SetImage(std::move(prepared));
+            return;
+        }
+    }
     if (!QFile::exists(path))
         qFatal("Built-in picture %s is missing", qPrintable(path));
     image_ = QImage();
@@ -113,11 +122,16 @@ const QImage& TPicture::Image() const
 void TPicture::decodeResource() const
 {
     const QString path = std::exchange(pendingResource_, QString());
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // Unpacked straight into one array (a file's readAll would copy it again).
+    const QResource resource(path);
+    if (!resource.isValid())
         qFatal("Built-in picture %s is missing", qPrintable(path));
+    const QByteArray bytes = resource.compressionAlgorithm() == QResource::NoCompression
+                                 ? QByteArray::fromRawData(reinterpret_cast<const char*>(resource.data()),
+                                                           qsizetype(resource.size()))
+                                 : resource.uncompressedData();
     try {
-        image_ = ReadBitmap(file.readAll());
+        image_ = ReadBitmap(bytes);
     } catch (const Exception& error) {
         qFatal("Built-in picture %s is broken: %s", qPrintable(path), error.what());
     }
@@ -130,6 +144,26 @@ void TPicture::SetImage(QImage image)
     image_ = std::move(image);
     if (OnChange)
         OnChange();
+}
+
+QImage PreparedPicture(const QString& resourcePath)
+{
+    const QResource resource(resourcePath + QLatin1String(".pixels"));
+    if (!resource.isValid() || resource.compressionAlgorithm() != QResource::NoCompression)
+        return QImage();
+    const uchar* data = resource.data();
+    const qint64 size = resource.size();
+    constexpr qint64 kHeader = 16;
+    if (size < kHeader || std::memcmp(data, "PIX1", 4) != 0)
+        return QImage();
+    const auto word = [data](int at) { return qFromLittleEndian<quint32>(data + at); };
+    const quint32 width = word(4), height = word(8), format = word(12);
+    if ((format != QImage::Format_RGB32 && format != QImage::Format_ARGB32_Premultiplied) || width == 0
+        || height == 0 || width > 0x4000 || height > 0x4000 || size != kHeader + qint64(width) * height * 4)
+        return QImage();
+    const QImage inPlace(data + kHeader, int(width), int(height), int(width) * 4, QImage::Format(format));
+    // In place where the pixels fall on a word, as a picture's rows must.
+    return reinterpret_cast<quintptr>(data + kHeader) % alignof(quint32) == 0 ? inPlace : inPlace.copy();
 }
 
 PictureLoadObserver SetPictureLoadObserver(PictureLoadObserver observer)

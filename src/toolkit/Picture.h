@@ -17,9 +17,10 @@ public:
     /// EInvalidGraphic, EReadError or EOSError; nothing is cached.
     void LoadFromFile(const AnsiString& fileName);
 
-    /// Sets a built-in picture (a bitmap held in Qt's resources). It is
-    /// decoded when first asked for, so a picture that starts covered costs
-    /// nothing until it shows; a missing one stops the program at once.
+    /// Sets a built-in picture (a bitmap held in Qt's resources). Its
+    /// prepared picture, where there is one, is taken at once; otherwise the
+    /// bitmap is decoded when first asked for, so a picture that starts
+    /// covered costs nothing until it shows. A missing one stops the program.
     void LoadFromResource(const QString& resourcePath);
 
     /// The picture; a built-in one is decoded on the first call.
@@ -37,6 +38,11 @@ private:
     mutable QString pendingResource_;
     qreal pendingRatio_ = 1;
 };
+
+/// The decoded picture stored beside a built-in file (`resourcePath` +
+/// ".pixels", uncompressed): drawn straight from the program's image, with
+/// no decoding. A null picture when there is none.
+QImage PreparedPicture(const QString& resourcePath);
 
 /// Called with the file name at the start of every LoadFromFile, so a test can
 /// log the loads in order with the other effects.

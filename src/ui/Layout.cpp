@@ -47,8 +47,9 @@ TLabel* hiddenSlot(QWidget* parent, int left, int top, const toolkit::TFont& fon
 TForm1::TForm1()
 {
     Form1 = this;
-    // The fonts the two text fields lay out with while they are made.
-    toolkit::PrepareFonts({kWindowText, kLetterFieldText, kNameFieldText});
+    // The fonts the two text fields lay out with while they are made; the
+    // others are loaded when first shown.
+    toolkit::PrepareFonts({kWindowText, kNameFieldText});
     setWindowTitle(QStringLiteral("Vorrel"));
     setFont(toolkit::MakeFont(kWindowText));
     QPalette white = palette();

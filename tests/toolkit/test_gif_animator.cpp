@@ -1,7 +1,8 @@
-// The animation control shows frame 0 at once, steps on with the first pass of
-// the event loop and then once per frame delay, loops for ever, keeps going
-// while hidden, stands still while its window is minimised, and paints the
-// frames composed over its parent's colour by each frame's disposal.
+// The animation control shows frame 0 at once, steps on right after its first
+// paint and then once per frame delay, loops for ever, stands still while it
+// cannot be seen (hidden, covered, its window minimised) and goes on from
+// there, and paints the frames composed over its parent's colour by each
+// frame's disposal.
 
 #include "GifWriter.h"
 #include "toolkit/GifAnimator.h"
@@ -30,6 +31,18 @@ int NextFrameShown(const TJvGIFAnimator& animator)
     while (animator.CurrentFrame() == from && clock.elapsed() < 5000)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     return animator.CurrentFrame();
+}
+
+// Shows the window and waits for the first step, which comes with the event
+// loop's first pass after the control's first paint.
+void ShowUntilFirstStep(QWidget& window, const TJvGIFAnimator& animator)
+{
+    window.show();
+    QElapsedTimer clock;
+    clock.start();
+    while (animator.CurrentFrame() == 0 && clock.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    QCOMPARE(animator.CurrentFrame(), 1);
 }
 
 // A parent whose green shows wherever a frame leaves the control uncovered.
@@ -91,23 +104,39 @@ private Q_SLOTS:
             QCOMPARE(shown.pixel(p), qRgb(255, 255, 255));
     }
 
-    void firstStepComesWithTheFirstEventLoopPass()
+    // Frame 1 is left for the first step, which comes with the first pass of
+    // the event loop after the control was first painted, without a wait.
+    void firstStepComesRightAfterTheFirstPaint()
     {
         QWidget parent;
-        QElapsedTimer clock;
-        clock.start();
+        parent.resize(400, 400);
         TJvGIFAnimator animator(&parent, kStartAnimation, 0, 0);
+        struct FirstPaint : QObject {
+            QElapsedTimer at;
+            bool eventFilter(QObject*, QEvent* event) override
+            {
+                if (event->type() == QEvent::Paint && !at.isValid())
+                    at.start();
+                return false;
+            }
+        } firstPaint;
+        animator.installEventFilter(&firstPaint);
         QCoreApplication::processEvents();
-        QCOMPARE(animator.CurrentFrame(), 1);
-        // No first wait: well before a frame delay has passed.
-        QVERIFY(clock.elapsed() < 100);
+        QTest::qWait(150);
+        QVERIFY(!firstPaint.at.isValid());
+        QCOMPARE(animator.CurrentFrame(), 0);
+
+        ShowUntilFirstStep(parent, animator);
+        QVERIFY(firstPaint.at.isValid());
+        // No wait after that paint: well before a frame delay has passed.
+        QVERIFY2(firstPaint.at.elapsed() < 100, qPrintable(QString::number(firstPaint.at.elapsed())));
     }
 
     void stepsAboutTenTimesASecond()
     {
         QWidget parent;
         TJvGIFAnimator animator(&parent, kStartAnimation, 0, 0);
-        QCoreApplication::processEvents();
+        ShowUntilFirstStep(parent, animator);
         const int start = animator.CurrentFrame();
         QElapsedTimer clock;
         clock.start();
@@ -123,8 +152,8 @@ private Q_SLOTS:
     {
         QWidget parent;
         TJvGIFAnimator animator(&parent, kStartAnimation, 0, 0);
-        QCoreApplication::processEvents();
-        const int before = animator.CurrentFrame();
+        ShowUntilFirstStep(parent, animator);
+        const int before = NextFrameShown(animator);
         QThread::msleep(450); // as a sound that plays to its end would
         QCOMPARE(animator.CurrentFrame(), before);
         QCoreApplication::processEvents();
@@ -137,8 +166,10 @@ private Q_SLOTS:
         const QString path = dir.filePath("three.gif");
         WriteGif(path, {4, 4}, {Filled({0, 0, 4, 4}, 0, 2), Filled({0, 0, 2, 2}, 1, 2), Filled({2, 2, 2, 2}, 2, 2)});
         QWidget parent;
+        parent.resize(40, 40);
         TJvGIFAnimator animator(&parent, path, 0, 0);
         std::vector<int> seen{animator.CurrentFrame()};
+        parent.show();
         QElapsedTimer clock;
         clock.start();
         while (clock.elapsed() < 3000 && seen.size() < 8) {
@@ -184,9 +215,9 @@ private Q_SLOTS:
         const QString path = dir.filePath("nodelay.gif");
         WriteGif(path, {4, 4}, {Filled({0, 0, 4, 4}, 0, 0), Filled({0, 0, 2, 2}, 1, 0), Filled({2, 2, 2, 2}, 2, 500)});
         QWidget parent;
+        parent.resize(40, 40);
         TJvGIFAnimator animator(&parent, path, 0, 0);
-        QCoreApplication::processEvents();
-        QCOMPARE(animator.CurrentFrame(), 1);
+        ShowUntilFirstStep(parent, animator);
         QElapsedTimer clock;
         clock.start();
         QCOMPARE(NextFrameShown(animator), 2);
@@ -194,37 +225,52 @@ private Q_SLOTS:
         QVERIFY2(clock.elapsed() >= 90, qPrintable(QString::number(clock.elapsed())));
     }
 
-    // A window shown but not yet on screen does not hold the animation: the
-    // first step still comes with the first pass of the event loop.
-    void firstStepIsNotHeldUntilTheWindowIsMapped()
-    {
-        QWidget window;
-        window.resize(600, 600);
-        TJvGIFAnimator animator(&window, kStartAnimation, 0, 0);
-        window.show();
-        QCoreApplication::processEvents();
-        QCOMPARE(animator.CurrentFrame(), 1);
-    }
-
-    void keepsRunningWhileHiddenAndDoesNotRestartWhenShown()
+    // Hidden with its panel it stands still; shown again it goes on from the
+    // frame it showed, not from frame 0.
+    void standsStillWhileItsPanelIsHidden()
     {
         QWidget window;
         window.resize(600, 600);
         QWidget panel(&window);
         panel.setGeometry(0, 0, 580, 580);
         TJvGIFAnimator animator(&panel, kStartAnimation, 168, 168);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        ShowUntilFirstStep(window, animator);
+        NextFrameShown(animator);
         panel.hide();
         const int hiddenAt = animator.CurrentFrame();
-        QTest::qWait(600);
-        const int whileHidden = animator.CurrentFrame();
-        QVERIFY2(whileHidden >= hiddenAt + 2, qPrintable(QString("%1 -> %2").arg(hiddenAt).arg(whileHidden)));
+        QTest::qWait(500); // five frame delays
+        QCOMPARE(animator.CurrentFrame(), hiddenAt);
         panel.show();
+        QCOMPARE(NextFrameShown(animator), hiddenAt + 1);
+    }
+
+    // Covered by a control above it, it stands still until the cover goes.
+    void standsStillWhileCovered()
+    {
+        QWidget window;
+        window.resize(600, 600);
+        TJvGIFAnimator animator(&window, kStartAnimation, 100, 100);
+        QWidget cover(&window);
+        cover.setAutoFillBackground(true); // opaque: nothing of the control shows through
+        cover.setGeometry(50, 50, 500, 500);
+        cover.hide();
+        ShowUntilFirstStep(window, animator);
+        cover.show();
         QCoreApplication::processEvents();
-        QVERIFY(animator.CurrentFrame() >= whileHidden);
-        QTest::qWait(250);
-        QVERIFY(animator.CurrentFrame() > whileHidden);
+        NextFrameShown(animator); // a step already on its way
+        const int coveredAt = animator.CurrentFrame();
+        QTest::qWait(500);
+        QCOMPARE(animator.CurrentFrame(), coveredAt);
+
+        cover.move(560, 560); // half of it still covers nothing of the control
+        QCOMPARE(NextFrameShown(animator), coveredAt + 1);
+        cover.move(50, 50);
+        QTest::qWait(300);
+        const int coveredAgainAt = animator.CurrentFrame();
+        QTest::qWait(500);
+        QCOMPARE(animator.CurrentFrame(), coveredAgainAt);
+        cover.hide();
+        QCOMPARE(NextFrameShown(animator), coveredAgainAt + 1);
     }
 
     void standsStillWhileMinimisedAndGoesOnFromTheFrameItShowed()
@@ -277,8 +323,7 @@ private Q_SLOTS:
         GreenParent parent;
         TJvGIFAnimator animator(&parent, path, 10, 10);
         QCOMPARE(Shown(parent, animator).pixel(6, 6), qRgb(255, 0, 0));
-        QCoreApplication::processEvents();
-        QCOMPARE(animator.CurrentFrame(), 1);
+        ShowUntilFirstStep(parent, animator);
         const QImage shown = Shown(parent, animator);
         QCOMPARE(shown.pixel(1, 1), qRgb(0, 0, 255));
         QCOMPARE(shown.pixel(6, 6), uncovered);
@@ -301,8 +346,7 @@ private Q_SLOTS:
 
         GreenParent parent;
         TJvGIFAnimator animator(&parent, path, 10, 10);
-        QCoreApplication::processEvents();
-        QCOMPARE(animator.CurrentFrame(), 1);
+        ShowUntilFirstStep(parent, animator);
         const QImage shown = Shown(parent, animator);
         QCOMPARE(shown.pixel(0, 0), qRgb(0, 255, 0)); // nothing drawn there yet
         QCOMPARE(shown.pixel(4, 4), qRgb(255, 255, 255)); // index 255 is a colour now
@@ -333,8 +377,7 @@ private Q_SLOTS:
         QCOMPARE(shown.pixel(1, 1), qRgb(255, 0, 0));
         QCOMPARE(shown.pixel(6, 6), qRgb(0, 255, 0));
 
-        QCoreApplication::processEvents();
-        QCOMPARE(animator.CurrentFrame(), 1);
+        ShowUntilFirstStep(parent, animator);
         shown = Shown(parent, animator);
         QCOMPARE(shown.pixel(1, 1), qRgb(255, 0, 0));
         QCOMPARE(shown.pixel(2, 0), qRgb(255, 0, 0));

@@ -86,6 +86,8 @@ private Q_SLOTS:
     void animationDrawnSmoothly()
     {
         GameFixture game("AAP\n", "OLIFANT\n");
+        // Frame 0 is all white: the base starts to show from frame 1 on.
+        QTRY_VERIFY(game.form()->JvGIFAnimator2->CurrentFrame() >= 1);
         const QImage shown = game.form()->JvGIFAnimator2->grab().toImage();
         QCOMPARE(shown.size(), QSize(800, 800));
         int mixed = 0;

@@ -188,6 +188,28 @@ QByteArray EncodeBmp(const QImage& picture)
     return out;
 }
 
+QByteArray EncodePixels(const QImage& picture)
+{
+    bool opaque = true;
+    const QImage argb = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < argb.height() && opaque; ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+        for (int x = 0; x < argb.width() && opaque; ++x)
+            opaque = qAlpha(row[x]) == 255;
+    }
+    // An opaque picture as its bitmap file holds it, so the two show the
+    // same pixels.
+    const QImage pixels = opaque ? picture.convertToFormat(QImage::Format_RGB888).convertToFormat(QImage::Format_RGB32)
+                                 : argb;
+    QByteArray out("PIX1");
+    Put32(out, static_cast<std::uint32_t>(pixels.width()));
+    Put32(out, static_cast<std::uint32_t>(pixels.height()));
+    Put32(out, static_cast<std::uint32_t>(pixels.format()));
+    for (int y = 0; y < pixels.height(); ++y)
+        out.append(reinterpret_cast<const char*>(pixels.constScanLine(y)), pixels.width() * 4);
+    return out;
+}
+
 QByteArray EncodeIcon16(const std::array<QRgb, 16>& palette, const std::array<std::uint8_t, 32 * 32>& pixels,
                         const std::array<bool, 32 * 32>& transparent)
 {

@@ -42,6 +42,12 @@ void Darken(QImage& image, double factor);
 /// per metre, no colour table.
 QByteArray EncodeBmp(const QImage& image);
 
+/// A picture stored decoded, as the program draws it: "PIX1", then the
+/// width, height and QImage format (RGB32 when every pixel is opaque,
+/// ARGB32_Premultiplied otherwise) as 32-bit little-endian numbers, then the
+/// rows, top row first, 4 bytes a pixel in the format's memory order.
+QByteArray EncodePixels(const QImage& image);
+
 /// A Windows icon file with one 32 x 32 picture in 16 colours: `pixels` holds
 /// one palette index per pixel, top row first; `transparent` marks the pixels
 /// that show the desktop (the AND mask).

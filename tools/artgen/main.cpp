@@ -79,13 +79,23 @@ QImage BuiltIn(int control, int scale)
     }
 }
 
+// The start panel's pictures, which the window's first frame shows: they are
+// also stored decoded, as the program draws them.
+bool FirstFrameShows(int control)
+{
+    return control == 6 || control == 8 || control == 9 || control == 10;
+}
+
 void WriteBuiltIns(const QString& artworkDir, std::map<QString, QByteArray>& released)
 {
     for (int control = 1; control <= kBuiltInPictures; ++control) {
         const QString name = QString("Image%1").arg(control);
-        const QByteArray bmp = EncodeBmp(BuiltIn(control, 1));
+        const QImage picture = BuiltIn(control, 1);
+        const QByteArray bmp = EncodeBmp(picture);
         released[name] = bmp;
         WriteOrDie(artworkDir + "/" + name + ".bmp", bmp);
+        if (FirstFrameShows(control))
+            WriteOrDie(artworkDir + "/" + name + ".bmp.pixels", EncodePixels(picture));
         WriteOrDie(artworkDir + "/" + name + "@2x.bmp", EncodeBmp(BuiltIn(control, 2)));
     }
 }
@@ -196,5 +206,8 @@ int main(int argc, char* argv[])
         WriteOrDie(dataDir + "/" + name, picture);
     }
     WriteOrDie(artworkDir + "/vorrel.gif", Animation(scene));
+    // Frame 0 is the whole first picture, nothing under it: decoded, it is
+    // the picture the animation shows first.
+    WriteOrDie(artworkDir + "/vorrel.gif.pixels", EncodePixels(AnimationFrame(scene, 0)));
     return 0;
 }
