@@ -1,5 +1,8 @@
 #include "AnsiStringArray.h"
 
+#include <limits>
+#include <stdexcept>
+
 namespace toolkit {
 
 std::string_view AnsiStringArray::operator[](std::int32_t index) const
@@ -15,10 +18,18 @@ void AnsiStringArray::Clear()
     ends_ = {};
 }
 
+void AnsiStringArray::ReserveText(std::size_t bytes)
+{
+    text_.reserve(bytes);
+    ends_.reserve(bytes + 1);
+}
+
 void AnsiStringArray::AppendLine(TextFile& file)
 {
     file.ReadLn(text_);
-    ends_.push_back(text_.size());
+    if (text_.size() > std::numeric_limits<std::uint32_t>::max())
+        throw std::length_error("AnsiStringArray");
+    ends_.push_back(static_cast<std::uint32_t>(text_.size()));
 }
 
 } // namespace toolkit

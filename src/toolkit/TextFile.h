@@ -16,7 +16,10 @@ namespace toolkit {
 
 class TextFile {
 public:
-    TextFile() = default;
+    /// The default bound: 32 MiB.
+    static constexpr std::size_t kMaxFileBytes = std::size_t(32) << 20;
+
+    explicit TextFile(std::size_t maxBytes = kMaxFileBytes) : maxBytes_(maxBytes) {}
     TextFile(const TextFile&) = delete;
     TextFile& operator=(const TextFile&) = delete;
     ~TextFile();
@@ -40,6 +43,7 @@ private:
     bool fill();
     [[noreturn]] void fail(int errorCode);
 
+    const std::size_t maxBytes_;
     int fd_ = -1;
     std::vector<char> buffer_;
     std::size_t pos_ = 0;
@@ -47,6 +51,7 @@ private:
     bool atFileEnd_ = false;
     bool dataEnded_ = false;
     std::size_t size_ = 0;
+    std::size_t bytesRead_ = 0;
 };
 
 } // namespace toolkit

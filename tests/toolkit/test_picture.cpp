@@ -3,7 +3,9 @@
 // left open, and the file read again, in full, at every load.
 
 #include "BmpWriter.h"
+#include "HostileFiles.h"
 #include "TestFiles.h"
+#include "toolkit/BitmapReader.h"
 #include "toolkit/Exceptions.h"
 #include "toolkit/Picture.h"
 
@@ -52,6 +54,8 @@ private slots:
     void refuses_data();
     void refuses();
     void readsTheFileAgainOnEveryLoad();
+    void hostileFiles_data();
+    void hostileFiles();
 
 private:
     QTemporaryDir dir_;
@@ -216,6 +220,88 @@ void TestPicture::readsTheFileAgainOnEveryLoad()
     QCOMPARE(loads, QStringList({"again.bmp", "again.bmp", "again.bmp"}));
     QCOMPARE(changes, 2);
 }
+
+// A file in place of a picture that no read may wait for or hold whole is
+// refused at once; a picture's size is checked from its header before its
+// pixels are read, and only the bytes its pixels take are read. A report
+// names the folder the game was in, also once that folder is removed or
+// renamed. A link to a real picture still loads.
+void TestPicture::hostileFiles_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<QString>("outcome"); // %1: the working directory
+    const qint64 bound = toolkit::BitmapLimits().maxFileBytes;
+    const QString noMemory = QStringLiteral("EOSError: System Error.  Code: %1.\nCannot allocate memory").arg(ENOMEM);
+    const QString denied = QStringLiteral("EFOpenError: Cannot open file \"%1/try0.bmp\". Permission denied");
+    const QByteArray small = encode(plain24());
+    Bitmap b = plain24();
+    b.width = b.height = 20000;
+    b.pixels.clear();
+    const QByteArray huge = encode(b);
+    b.width = b.height = 65535;
+    const QByteArray largest = encode(b);
+
+    QTest::newRow("FIFO without a writer") << "fifo" << QByteArray() << qint64(0) << denied;
+    QTest::newRow("link to /dev/zero") << "zero" << QByteArray() << qint64(0) << denied;
+    QTest::newRow("over the bound") << "sparse" << small << bound + 1 << noMemory;
+    QTest::newRow("1 GB, 65535 x 65535") << "sparse" << largest << (qint64(1) << 30) << noMemory;
+    QTest::newRow("too large by its header") << "sparse" << huge << bound - 1 << noMemory;
+    QTest::newRow("small picture, long file") << "sparse" << small << bound - 1 << "3 x 2";
+    QTest::newRow("link to a picture") << "link" << small << qint64(0) << "3 x 2";
+    QTest::newRow("folder removed")
+        << "removed" << small << qint64(0)
+        << "EFOpenError: Cannot open file \"%1/gone/try0.bmp\". No such file or directory";
+    QTest::newRow("folder renamed")
+        << "renamed" << small << qint64(0)
+        << "EFOpenError: Cannot open file \"%1/gone/missing.bmp\". No such file or directory";
+}
+
+void TestPicture::hostileFiles()
+{
+    QFETCH(QString, kind);
+    QFETCH(QByteArray, bytes);
+    QFETCH(qint64, size);
+    QFETCH(QString, outcome);
+    const bool moved = kind == QLatin1String("removed") || kind == QLatin1String("renamed");
+    if (moved) {
+        QVERIFY(QDir().mkpath("gone"));
+        QVERIFY(writeFile(QStringLiteral("gone/try0.bmp"), bytes));
+    } else {
+        QVERIFY(MakeHostileFile("try0.bmp", kind, bytes, size, "real.bmp"));
+    }
+    const QString here = QDir::currentPath();
+    const BoundedCall call = RunBounded(
+        [&] {
+            TPicture picture;
+            QString message;
+            // In the child: the game stands in the folder and has loaded from
+            // it before the folder goes.
+            if (moved) {
+                if (!QDir::setCurrent("gone"))
+                    return QStringLiteral("(no folder)");
+                picture.LoadFromFile("try0.bmp");
+                const bool gone = kind == QLatin1String("removed") ? QDir(here + "/gone").removeRecursively()
+                                                                   : QDir(here).rename("gone", "elsewhere");
+                if (!gone)
+                    return QStringLiteral("(folder stays)");
+            }
+            const QString name = kind == QLatin1String("renamed") ? "missing.bmp" : "try0.bmp";
+            const QString thrown = exceptionClass([&] { picture.LoadFromFile(name.toStdString()); }, &message);
+            if (thrown != QLatin1String("no exception"))
+                return thrown + ": " + message;
+            return QStringLiteral("%1 x %2").arg(picture.Image().width()).arg(picture.Image().height());
+        },
+        10);
+    QCOMPARE(call.outcome, QString(outcome).replace(QLatin1String("%1"), here));
+    QVERIFY2(call.seconds < 5, qPrintable(QString::number(call.seconds)));
+    QVERIFY2(call.peakGrowthKb < 4096, qPrintable(QString::number(call.peakGrowthKb)));
+    QFile::remove("try0.bmp");
+    QDir("gone").removeRecursively();
+    QDir("elsewhere").removeRecursively();
+}
+
 
 QTEST_GUILESS_MAIN(TestPicture)
 #include "test_picture.moc"
