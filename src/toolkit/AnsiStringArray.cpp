@@ -18,12 +18,6 @@ void AnsiStringArray::Clear()
     ends_ = {};
 }
 
-void AnsiStringArray::ReserveText(std::size_t bytes)
-{
-    text_.reserve(bytes);
-    ends_.reserve(bytes + 1);
-}
-
 void AnsiStringArray::AppendLine(TextFile& file)
 {
     file.ReadLn(text_);

@@ -19,9 +19,8 @@ public:
     std::int32_t Count() const { return static_cast<std::int32_t>(ends_.size()); }
     std::string_view operator[](std::int32_t index) const;
     void Clear();
-    /// Makes room for this many bytes of text in one go, and for as many
-    /// entries as that text can hold lines; room not used costs no memory.
-    void ReserveText(std::size_t bytes);
+    /// Makes room for this many bytes of text in one go.
+    void ReserveText(std::size_t bytes) { text_.reserve(bytes); }
     /// Reads the file's next line into a new last entry.
     void AppendLine(TextFile& file);
 
