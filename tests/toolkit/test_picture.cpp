@@ -56,6 +56,8 @@ private slots:
     void readsTheFileAgainOnEveryLoad();
     void hostileFiles_data();
     void hostileFiles();
+    void fileReadsAsItsBytes_data();
+    void fileReadsAsItsBytes();
 
 private:
     QTemporaryDir dir_;
@@ -300,6 +302,56 @@ void TestPicture::hostileFiles()
     QFile::remove("try0.bmp");
     QDir("gone").removeRecursively();
     QDir("elsewhere").removeRecursively();
+}
+
+
+// A picture read from its file, which stops where its pixels end, is the
+// picture its bytes make in memory, for every layout of rows.
+void TestPicture::fileReadsAsItsBytes_data()
+{
+    // Larger than the headers and a full colour table, so the pixels are
+    // read after the headers.
+    QList<QList<quint32>> rows;
+    for (int y = 0; y < 12; ++y) {
+        rows.append(QList<quint32>());
+        for (int x = 0; x < 40; ++x)
+            rows.back().append(quint32(x * 5 + y * 90) << (x % 3 * 8));
+    }
+    Bitmap wide;
+    wide.width = 40;
+    wide.height = 12;
+    wide.pixels = packRows(24, rows);
+
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("24 bpp, rows bottom-up") << encode(wide);
+    Bitmap b = wide;
+    b.height = -12;
+    QTest::newRow("24 bpp, rows top-down") << encode(b);
+    QTest::newRow("24 bpp, bytes after the pixels") << encode(wide) + QByteArray(2000, '\x55');
+    QTest::newRow("24 bpp, cut inside a row") << encode(wide).left(54 + 1300);
+    b = wide;
+    b.pixelOffset = 54 + 1500;
+    QTest::newRow("24 bpp, a gap before the pixels") << encode(b);
+    b = Bitmap();
+    b.width = 4;
+    b.height = 2;
+    b.bitCount = 8;
+    b.compression = Rle8;
+    b.colors = {kRed, kGreen, kBlue};
+    b.colorsUsed = 3;
+    // A long stream of short runs, most of them past the row's end.
+    b.pixels = QByteArray(2000, '\0').replace(QByteArray(2, '\0'), QByteArray("\x01\x02", 2))
+               + QByteArray("\x00\x02\x00\x00\x04\x01\x00\x00\x02\x02\x02\x00\x00\x01", 14);
+    QTest::newRow("RLE8, a long stream") << encode(b);
+}
+
+void TestPicture::fileReadsAsItsBytes()
+{
+    QFETCH(QByteArray, bytes);
+    QVERIFY(writeFile(QStringLiteral("picture.bmp"), bytes));
+    TPicture picture;
+    picture.LoadFromFile("picture.bmp");
+    QCOMPARE(picture.Image(), toolkit::ReadBitmap(bytes));
 }
 
 
