@@ -35,7 +35,7 @@ def fifo_files(game, args):
     fifo_in_place_of(game.workdir, hard)
     since = time.monotonic()
     game.start_game(until_window=False)
-    game.expect_error("File access denied.")
+    game.expect_error("File access denied.", timeout=REPORT_BOUND)
     log("word-list report after %.2f s" % (time.monotonic() - since))
     game.wait_for_window()
     check_equal(game.status()["Gewonnen:"], "Gewonnen: 0 keer.", "games won after the report")
