@@ -101,7 +101,7 @@ void check(bool condition)
         std::abort();
 }
 
-void wordList(Kind kind, const std::uint8_t* data, std::size_t size)
+void wordList(Kind kind, std::size_t size)
 {
     std::int32_t count = -1;
     std::int32_t playable = -1;
@@ -196,7 +196,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
 
     if (loader == 0)
-        wordList(kind, data, size);
+        wordList(kind, size);
     else if (loader == 1)
         picture(kind, data, size);
     else
