@@ -1,6 +1,7 @@
 // Loading a picture file into a picture: the exception and message the player
 // reads for every cause of failure, the picture shown before kept, no file
-// left open, and the file read again, in full, at every load.
+// left open, the file read again at every load as far as its pixels reach,
+// and files in place of a picture that no read may wait for or hold whole.
 
 #include "BmpWriter.h"
 #include "HostileFiles.h"

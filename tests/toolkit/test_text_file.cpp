@@ -1,5 +1,6 @@
-// The checked text file: how lines, CR, Ctrl-Z and blanks become lines, and
-// which text each failure to open a file gives.
+// The checked text file: how lines, CR, Ctrl-Z and blanks become lines,
+// which text each failure to open a file gives, and files in place of a list
+// that no read may wait for or hold whole.
 
 #include "HostileFiles.h"
 #include "TestFiles.h"
