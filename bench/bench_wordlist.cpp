@@ -1,6 +1,7 @@
-// Word-list loading speed: a generated list of 5 million lines (about 50 MB)
-// read through the game's loader, beside a raw read of the same file into
-// memory in the same run. Goal: at most 2x the raw read.
+// Word-list loading speed: a generated list of 3 million lines (about 30 MB,
+// just below the loader's bound) read through the game's loader, beside a
+// raw read of the same file into memory in the same run. Goal: at most 2x
+// the raw read.
 
 #include "engine/WordLists.h"
 
@@ -36,7 +37,7 @@ std::size_t rawRead(const char* path)
 
 int main(int argc, char** argv)
 {
-    const long lines = argc > 1 ? std::stol(argv[1]) : 5'000'000;
+    const long lines = argc > 1 ? std::stol(argv[1]) : 3'000'000;
     char path[] = "/tmp/vorrel-bench-wordsXXXXXX";
     const int fd = ::mkstemp(path);
     std::FILE* out = ::fdopen(fd, "w");

@@ -9,7 +9,7 @@
 set -euo pipefail
 
 repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-build="${1:-$repo/build-fuzz}"
+build="$(realpath -m "${1:-$repo/build-fuzz}")"
 seconds="${2:-60}"
 
 cmake -S "$repo" -B "$build" \

@@ -7,7 +7,7 @@
 #     installed manual pages with man and runs the package's own
 #     installed-package tests (autopkgtest); the game is removed again
 #     afterwards, also when a test fails;
-#  2. the fuzz targets, both at once, each for a bounded time (seconds:
+#  2. the fuzz targets, all at once, each for a bounded time (seconds:
 #     VORREL_FUZZ_SECONDS);
 #  3. an AddressSanitizer + UndefinedBehaviorSanitizer build running the unit
 #     and offscreen tests.

@@ -1,11 +1,15 @@
 #pragma once
 // A growable array of single-byte strings. The entries share one block of
 // text, so an array of millions of entries takes little more memory than
-// their text and grows without copying millions of separate strings.
+// their text and grows without copying millions of separate strings. An
+// entry's end is kept in 32 bits: the text read is bounded far below 4 GiB
+// (see TextFile).
 
 #include "AnsiString.h"
 
 #include <cstdint>
+#include <limits>
+#include <stdexcept>
 #include <string_view>
 #include <vector>
 
@@ -24,12 +28,14 @@ public:
     void Append(Write&& write)
     {
         write(text_);
-        ends_.push_back(text_.size());
+        if (text_.size() > std::numeric_limits<std::uint32_t>::max())
+            throw std::length_error("AnsiStringArray");
+        ends_.push_back(static_cast<std::uint32_t>(text_.size()));
     }
 
 private:
     AnsiString text_;
-    std::vector<std::size_t> ends_;
+    std::vector<std::uint32_t> ends_;
 };
 
 } // namespace toolkit

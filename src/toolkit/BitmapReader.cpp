@@ -1,6 +1,7 @@
 #include "BitmapReader.h"
 
 #include "Exceptions.h"
+#include "FileAccess.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -27,6 +28,9 @@ constexpr quint32 kCoreHeaderSize = 12;
 constexpr quint32 kInfoHeaderSize = 40;
 constexpr quint32 kV4HeaderSize = 108;
 constexpr quint32 kV5HeaderSize = 124;
+// Every header check looks no further than this: the largest header and a
+// full 256-entry colour table (bit-field masks come only without a table).
+constexpr qint64 kHeadersEnd = kFileHeaderSize + kV5HeaderSize + 256 * 4;
 
 constexpr quint32 kRgb = 0;
 constexpr quint32 kRle8 = 1;
@@ -47,7 +51,7 @@ constexpr QRgb kBlack = 0xff000000;
 
 [[noreturn]] void throwOutOfMemory()
 {
-    throw EOSError(QStringLiteral("System Error.  Code: %1.\n%2").arg(ENOMEM).arg(SystemErrorText(ENOMEM)), ENOMEM);
+    throw EOSError(SystemErrorMessage(ENOMEM), ENOMEM);
 }
 
 quint16 readU16(const uchar* p)
@@ -387,6 +391,15 @@ QImage decodeRle(const QByteArray& file, const Layout& layout)
     return picture;
 }
 
+// How far into the file the decoder can look: for uncompressed pixels the
+// last row's end, for RLE (whose stream has no length of its own) all of it.
+qint64 bytesReached(const Layout& layout, qint64 maxFileBytes)
+{
+    if (layout.compression == kRle8 || layout.compression == kRle4)
+        return maxFileBytes;
+    return std::min(maxFileBytes, layout.pixelOffset + layout.stride() * layout.height);
+}
+
 } // namespace
 
 QImage ReadBitmap(const QByteArray& file, const BitmapLimits& limits)
@@ -395,6 +408,40 @@ QImage ReadBitmap(const QByteArray& file, const BitmapLimits& limits)
     if (layout.compression == kRle8 || layout.compression == kRle4)
         return decodeRle(file, layout);
     return UncompressedDecoder(file, layout, limits.tilePixels).decode();
+}
+
+QImage ReadBitmapFile(const char* path, const QString& shownPath, const BitmapLimits& limits)
+{
+    const fileaccess::OpenFile file =
+        fileaccess::OpenForReading(path, std::size_t(std::max<qint64>(0, limits.maxFileBytes)));
+    if (file.fd < 0) {
+        if (file.error == fileaccess::kTooLargeError)
+            throwOutOfMemory();
+        throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(shownPath, SystemErrorText(file.error)));
+    }
+    const fileaccess::Closer closer(file.fd);
+
+    // The headers first, and only what they say the picture reaches after
+    // them, so a picture too large costs no read. The checks see no further
+    // than the headers' end, so they judge this start as the whole file.
+    const auto readOn = [&](QByteArray& bytes, qint64 until) {
+        const qint64 from = bytes.size();
+        if (until <= from)
+            return;
+        bytes.resize(until);
+        const ssize_t got = fileaccess::ReadFully(file.fd, bytes.data() + from, std::size_t(until - from));
+        if (got < 0)
+            throwReadError();
+        bytes.resize(from + got);
+    };
+    QByteArray bytes;
+    readOn(bytes, std::min(kHeadersEnd, limits.maxFileBytes));
+    const Layout layout = parseHeaders(bytes, limits.maxPictureBytes);
+    // The file as it was at the open: one that grows meanwhile is not followed.
+    readOn(bytes, std::min(bytesReached(layout, limits.maxFileBytes), qint64(file.size)));
+    if (layout.compression == kRle8 || layout.compression == kRle4)
+        return decodeRle(bytes, layout);
+    return UncompressedDecoder(bytes, layout, limits.tilePixels).decode();
 }
 
 } // namespace toolkit

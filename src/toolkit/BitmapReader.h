@@ -16,6 +16,9 @@ struct BitmapLimits {
     /// Qt decodes uncompressed pixels in pieces of at most this many pixels
     /// (far below its own allocation limit), so large pictures stay in reach.
     qint64 tilePixels = qint64(4) << 20;
+    /// The largest picture file read; a larger one is refused as out of
+    /// memory before any of it is read.
+    qint64 maxFileBytes = qint64(64) << 20;
 };
 
 /// Decodes a whole bitmap file held in memory into a Format_RGB32 picture.
@@ -28,5 +31,14 @@ struct BitmapLimits {
 /// its colour table or masks), EInvalidGraphic (anything else malformed) or
 /// EOSError with ENOMEM (a picture larger than the limit).
 QImage ReadBitmap(const QByteArray& file, const BitmapLimits& limits = {});
+
+/// Reads a bitmap file by its path's bytes and decodes it as ReadBitmap does.
+/// Only a regular file of at most the file limit is read, and only as far as
+/// its headers, checked first, say the picture reaches: a picture too large
+/// is refused before its pixels are read. Throws EFOpenError for a file that
+/// cannot be opened, naming it by `shownPath`, and otherwise what ReadBitmap
+/// throws (EOSError with ENOMEM for a file over the limit, EReadError for a
+/// failing read).
+QImage ReadBitmapFile(const char* path, const QString& shownPath, const BitmapLimits& limits = {});
 
 } // namespace toolkit

@@ -178,9 +178,13 @@ private:
         return PlayAndWait(CA_PROP_EVENT_ID, name.toUtf8().toStdString(), std::nullopt, start);
     }
 
-    /// A sound file, by its path's bytes.
+    /// A sound file, by its path's bytes. The library opens the file itself
+    /// and would wait for ever on a FIFO, or read a huge file: it gets only a
+    /// regular file within the bound, checked just before it opens it.
     Outcome PlayFile(const std::string& path, std::optional<Seconds> length, Clock::time_point start)
     {
+        if (fileaccess::CheckReadable(path.c_str(), kMaxSoundFileBytes) != 0)
+            return Outcome::NotPlayable;
         return PlayAndWait(CA_PROP_MEDIA_FILENAME, path, length, start);
     }
 

@@ -16,4 +16,9 @@ QString SystemErrorText(int errorCode)
     return text;
 }
 
+QString SystemErrorMessage(int errorCode)
+{
+    return QStringLiteral("System Error.  Code: %1.\n%2").arg(errorCode).arg(SystemErrorText(errorCode));
+}
+
 } // namespace toolkit

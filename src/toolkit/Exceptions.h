@@ -12,6 +12,10 @@ namespace toolkit {
 /// blanks, control characters and full stops some descriptions carry.
 QString SystemErrorText(int errorCode);
 
+/// The message of a failing system call: "System Error.  Code: N." and, on a
+/// line of its own, the system's description of the error code.
+QString SystemErrorMessage(int errorCode);
+
 class Exception : public std::exception {
 public:
     explicit Exception(QString message) : message_(std::move(message)), utf8_(message_.toStdString()) {}

@@ -16,6 +16,13 @@ namespace toolkit {
 /// character sorts after the full stop.
 QString ReportText(const QString& message);
 
+/// The message an exception reports. The toolkit's own carry theirs; the
+/// standard library's are told in the program's words instead, never by
+/// their C++ names: out of memory (also a length beyond what can be had),
+/// out of range and a system error by their system error code, anything
+/// else as an input/output error.
+QString MessageOf(const std::exception& error);
+
 /// Reports an exception that left a handler: counts the failure, then shows
 /// the error report unless the exception is EAbort.
 void HandleException(const std::exception& error);

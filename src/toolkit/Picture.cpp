@@ -4,7 +4,6 @@
 #include "Exceptions.h"
 #include "FileAccess.h"
 
-#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QResource>
@@ -32,34 +31,6 @@ QString extensionOf(const QString& name)
     return name.mid(dot);
 }
 
-[[noreturn]] void throwOpenError(const QString& fullPath, int errorCode)
-{
-    throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(fullPath, SystemErrorText(errorCode)));
-}
-
-// Reads the whole file, which must exist and not be a folder. `fullPath` is
-// what an error report shows.
-QByteArray readWholeFile(const QByteArray& path, const QString& fullPath)
-{
-    const fileaccess::OpenFile file = fileaccess::OpenForReading(path.constData());
-    if (file.fd < 0)
-        throwOpenError(fullPath, file.error);
-    const fileaccess::Closer closer(file.fd);
-
-    QByteArray bytes;
-    bytes.reserve(qsizetype(file.size));
-    char chunk[64 * 1024];
-    for (;;) {
-        const ssize_t got = fileaccess::Read(file.fd, chunk, sizeof chunk);
-        if (got == 0)
-            break;
-        if (got < 0)
-            throw EReadError(QStringLiteral("Stream read error"));
-        bytes.append(chunk, qsizetype(got));
-    }
-    return bytes;
-}
-
 } // namespace
 
 void TPicture::LoadFromFile(const AnsiString& fileName)
@@ -74,11 +45,12 @@ void TPicture::LoadFromFile(const AnsiString& fileName)
 
     // The file is opened by its name's bytes relative to the working folder,
     // whose own name need not be valid UTF-8. The report joins the name to
-    // the working folder as it stands, symbolic links and all, so it shows
-    // the path the player knows (bytes that are no UTF-8 as a replacement
-    // character).
-    const QString fullPath = QDir::current().absoluteFilePath(name);
-    QImage image = ReadBitmap(readWholeFile(QFile::encodeName(name), fullPath));
+    // the working folder as the player knows it, symbolic links and all, also
+    // once that folder has been removed or renamed (bytes that are no UTF-8
+    // show as a replacement character).
+    const QByteArray path = QFile::encodeName(name);
+    const QString shownPath = QFile::decodeName(QByteArray::fromStdString(fileaccess::AsShown(path.toStdString())));
+    QImage image = ReadBitmapFile(path.constData(), shownPath);
 
     SetImage(std::move(image));
 }

@@ -12,7 +12,8 @@ namespace toolkit {
 
 class TPicture {
 public:
-    /// Reads the whole file (relative to the working directory) and only then
+    /// Reads the file (relative to the working directory; a regular file of
+    /// bounded size, read as far as its checked headers reach) and only then
     /// replaces the picture and calls OnChange. Throws EFOpenError,
     /// EInvalidGraphic, EReadError or EOSError; nothing is cached.
     void LoadFromFile(const AnsiString& fileName);

@@ -46,13 +46,13 @@ void TextFile::Reset(const AnsiString& fileName)
 {
     if (fd_ >= 0)
         Close();
-    const fileaccess::OpenFile file = fileaccess::OpenForReading(fileName.c_str());
+    const fileaccess::OpenFile file = fileaccess::OpenForReading(fileName.c_str(), maxBytes_);
     if (file.fd < 0)
         fail(file.error);
     fd_ = file.fd;
     size_ = file.size;
     buffer_.resize(kBufferSize);
-    pos_ = end_ = 0;
+    pos_ = end_ = bytesRead_ = 0;
     atFileEnd_ = dataEnded_ = false;
 }
 
@@ -63,6 +63,9 @@ bool TextFile::fill()
     const ssize_t got = fileaccess::Read(fd_, buffer_.data(), buffer_.size());
     if (got < 0)
         fail(errno);
+    bytesRead_ += static_cast<std::size_t>(got);
+    if (bytesRead_ > maxBytes_)
+        fail(fileaccess::kTooLargeError);
     pos_ = 0;
     end_ = static_cast<std::size_t>(got);
     atFileEnd_ = got == 0;

@@ -7,6 +7,11 @@
 // an LF it is part of the line end, elsewhere it is dropped). Ctrl-Z (byte 26)
 // ends the data: at the start of a line nothing from it on is read; inside a
 // line the line ends before it and so does the data.
+//
+// Only a regular file opens (see FileAccess), and only up to a bound far
+// above any word list: a larger file is refused at its open, and one that
+// grows past the bound while it is read fails there, both with the I/O
+// error of memory that cannot be had (ENOMEM).
 
 #include "AnsiString.h"
 
@@ -16,7 +21,10 @@ namespace toolkit {
 
 class TextFile {
 public:
-    TextFile() = default;
+    /// The default bound on a file's size: 32 MiB, some 3 million words.
+    static constexpr std::size_t kMaxFileBytes = std::size_t(32) << 20;
+
+    explicit TextFile(std::size_t maxBytes = kMaxFileBytes) : maxBytes_(maxBytes) {}
     TextFile(const TextFile&) = delete;
     TextFile& operator=(const TextFile&) = delete;
     ~TextFile();
@@ -40,6 +48,7 @@ private:
     bool fill();
     [[noreturn]] void fail(int errorCode);
 
+    const std::size_t maxBytes_;
     int fd_ = -1;
     std::vector<char> buffer_;
     std::size_t pos_ = 0;
@@ -47,6 +56,7 @@ private:
     bool atFileEnd_ = false;
     bool dataEnded_ = false;
     std::size_t size_ = 0;
+    std::size_t bytesRead_ = 0;
 };
 
 } // namespace toolkit

@@ -13,7 +13,7 @@ namespace toolkit {
 std::optional<Seconds> WavLength(const char* path)
 {
     // Opened by its bytes: the folder's name need not be valid UTF-8.
-    const fileaccess::OpenFile opened = fileaccess::OpenForReading(path);
+    const fileaccess::OpenFile opened = fileaccess::OpenForReading(path, kMaxSoundFileBytes);
     if (opened.fd < 0)
         return std::nullopt;
     QFile file;

@@ -170,7 +170,10 @@ class Session:
 
     # The game
 
-    def start_game(self, **extra_env):
+    def start_game(self, until_window=True, **extra_env):
+        """Starts the game in the working folder; unless told otherwise, waits
+        until its main window shows (a report while the window is made comes
+        before it: wait for that with wait_for_window afterwards)."""
         env = dict(self.env)
         env.update(QT_QPA_PLATFORM="xcb", QT_ACCESSIBILITY="1", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
         env.update(extra_env)
@@ -181,6 +184,12 @@ class Session:
         if self.sounds is not None:
             self.sounds.pid = self.game.pid
         self.a11y = Accessibility(self.game.pid)
+        if until_window:
+            return self.wait_for_window()
+        wait_until(self.a11y.app, "the game in the accessibility tree")
+        return self
+
+    def wait_for_window(self):
         self.window = wait_until(self._find_window, "the game window")
         wait_until(self.a11y.app, "the game in the accessibility tree")
         wait_until(lambda: self.main_window() is not None, "the main window in the accessibility tree")
@@ -332,9 +341,9 @@ class Session:
         self.close_dialog(key)
         return dialog
 
-    def expect_error(self, text, key="Return"):
+    def expect_error(self, text, key="Return", timeout=DEFAULT_TIMEOUT):
         """Waits for an error report with exactly this text, then closes it."""
-        dialog = self.wait_for_dialog("the error report %r" % text)
+        dialog = self.wait_for_dialog("the error report %r" % text, timeout)
         check_equal(dialog.text, text, "error report text")
         check_equal(dialog.caption, "vorrel", "error report caption")
         check(dialog.has_icon, "an error report shows its icon: %r" % (dialog,))

@@ -380,7 +380,8 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("errors");
         QTest::newRow("file that cannot be opened") << "open" << QStringList{"Cannot open file."};
         QTest::newRow("aborted") << "abort" << QStringList{};
-        QTest::newRow("standard exception") << "range" << QStringList{"Index buiten bereik."};
+        QTest::newRow("standard exception") << "range"
+                                            << QStringList{"System Error.  Code: 34.\nNumerical result out of range."};
     }
     // clang-format on
     void failedPressRunsNoClick()

@@ -7,8 +7,13 @@
 
 #include <QTest>
 
+#include <cerrno>
+#include <ios>
 #include <new>
 #include <stdexcept>
+#include <string>
+#include <system_error>
+#include <vector>
 
 using namespace toolkit;
 
@@ -62,19 +67,29 @@ private Q_SLOTS:
         QVERIFY(recorder.log.isEmpty());
     }
 
-    // Whatever exception leaves a handler, the toolkit's own or the standard
-    // library's, ends it there, counts as a failure (so a press held across
-    // it runs no click) and lets the program go on; every one but EAbort is
-    // reported with its message.
+    // Whatever exception leaves a handler, the toolkit's own, the standard
+    // library's or none of either, ends it there, counts as a failure (so a
+    // press held across it runs no click) and lets the program go on; every
+    // one but EAbort is reported, the standard library's in the program's
+    // own words: never a C++ name, nor the library's text.
     // clang-format off
     void everyExceptionIsCaughtAndCounted_data()
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QStringList>("reports");
+        const auto system = [](int code, const char* text) {
+            return QStringList{QStringLiteral("System Error.  Code: %1.\n%2.").arg(code).arg(QLatin1String(text))};
+        };
         QTest::newRow("toolkit's own") << "open" << QStringList{"Cannot open file."};
         QTest::newRow("aborted") << "abort" << QStringList{};
-        QTest::newRow("out of range") << "range" << QStringList{"Index buiten bereik."};
-        QTest::newRow("out of memory") << "memory" << QStringList{"std::bad_alloc."};
+        QTest::newRow("out of memory") << "memory" << system(ENOMEM, "Cannot allocate memory");
+        QTest::newRow("array too long") << "array" << system(ENOMEM, "Cannot allocate memory");
+        QTest::newRow("length beyond the limit") << "length" << system(ENOMEM, "Cannot allocate memory");
+        QTest::newRow("out of range") << "range" << system(ERANGE, "Numerical result out of range");
+        QTest::newRow("system error") << "system" << system(EMFILE, "Too many open files");
+        QTest::newRow("stream failure") << "stream" << system(EIO, "Input/output error");
+        QTest::newRow("other standard exception") << "runtime" << system(EIO, "Input/output error");
+        QTest::newRow("no standard exception") << "int" << system(EIO, "Input/output error");
     }
     // clang-format on
     void everyExceptionIsCaughtAndCounted()
@@ -90,8 +105,20 @@ private Q_SLOTS:
                 throw EFOpenError("Cannot open file");
             if (kind == "abort")
                 throw EAbort();
+            if (kind == "array")
+                throw std::bad_array_new_length();
+            if (kind == "length")
+                std::string().reserve(std::string().max_size() + 1);
             if (kind == "range")
-                throw std::out_of_range("Index buiten bereik");
+                (void)std::vector<int>(3).at(5);
+            if (kind == "system")
+                throw std::system_error(EMFILE, std::generic_category(), "std::thread");
+            if (kind == "stream")
+                throw std::ios_base::failure("basic_ios::clear");
+            if (kind == "runtime")
+                throw std::runtime_error("std::filesystem::path");
+            if (kind == "int")
+                throw 5;
             throw std::bad_alloc();
         });
         QVERIFY(!finished);

@@ -1,9 +1,12 @@
 // Loading a picture file into a picture: the exception and message the player
 // reads for every cause of failure, the picture shown before kept, no file
-// left open, and the file read again, in full, at every load.
+// left open, the file read again at every load as far as its pixels reach,
+// and files in place of a picture that no read may wait for or hold whole.
 
 #include "BmpWriter.h"
+#include "HostileFiles.h"
 #include "TestFiles.h"
+#include "toolkit/BitmapReader.h"
 #include "toolkit/Exceptions.h"
 #include "toolkit/Picture.h"
 
@@ -52,6 +55,10 @@ private Q_SLOTS:
     void refuses_data();
     void refuses();
     void readsTheFileAgainOnEveryLoad();
+    void hostileFiles_data();
+    void hostileFiles();
+    void fileReadsAsItsBytes_data();
+    void fileReadsAsItsBytes();
 
 private:
     QTemporaryDir dir_;
@@ -216,6 +223,138 @@ void TestPicture::readsTheFileAgainOnEveryLoad()
     QCOMPARE(loads, QStringList({"again.bmp", "again.bmp", "again.bmp"}));
     QCOMPARE(changes, 2);
 }
+
+// A file in place of a picture that no read may wait for or hold whole is
+// refused at once; a picture's size is checked from its header before its
+// pixels are read, and only the bytes its pixels take are read. A report
+// names the folder the game was in, also once that folder is removed or
+// renamed. A link to a real picture still loads.
+void TestPicture::hostileFiles_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<QString>("outcome"); // %1: the working directory
+    const qint64 bound = toolkit::BitmapLimits().maxFileBytes;
+    const QString noMemory = QStringLiteral("EOSError: System Error.  Code: %1.\nCannot allocate memory").arg(ENOMEM);
+    const QString denied = QStringLiteral("EFOpenError: Cannot open file \"%1/try0.bmp\". Permission denied");
+    const QByteArray small = encode(plain24());
+    Bitmap b = plain24();
+    b.width = b.height = 20000;
+    b.pixels.clear();
+    const QByteArray huge = encode(b);
+    b.width = b.height = 65535;
+    const QByteArray largest = encode(b);
+
+    QTest::newRow("FIFO without a writer") << "fifo" << QByteArray() << qint64(0) << denied;
+    QTest::newRow("link to /dev/zero") << "zero" << QByteArray() << qint64(0) << denied;
+    QTest::newRow("over the bound") << "sparse" << small << bound + 1 << noMemory;
+    QTest::newRow("1 GB, 65535 x 65535") << "sparse" << largest << (qint64(1) << 30) << noMemory;
+    QTest::newRow("too large by its header") << "sparse" << huge << bound - 1 << noMemory;
+    QTest::newRow("small picture, long file") << "sparse" << small << bound - 1 << "3 x 2";
+    QTest::newRow("link to a picture") << "link" << small << qint64(0) << "3 x 2";
+    QTest::newRow("folder removed")
+        << "removed" << small << qint64(0)
+        << "EFOpenError: Cannot open file \"%1/gone/try0.bmp\". No such file or directory";
+    QTest::newRow("folder renamed")
+        << "renamed" << small << qint64(0)
+        << "EFOpenError: Cannot open file \"%1/gone/missing.bmp\". No such file or directory";
+}
+
+void TestPicture::hostileFiles()
+{
+    QFETCH(QString, kind);
+    QFETCH(QByteArray, bytes);
+    QFETCH(qint64, size);
+    QFETCH(QString, outcome);
+    const bool moved = kind == QLatin1String("removed") || kind == QLatin1String("renamed");
+    if (moved) {
+        QVERIFY(QDir().mkpath("gone"));
+        QVERIFY(writeFile(QStringLiteral("gone/try0.bmp"), bytes));
+    } else {
+        QVERIFY(MakeHostileFile("try0.bmp", kind, bytes, size, "real.bmp"));
+    }
+    const QString here = QDir::currentPath();
+    const BoundedCall call = RunBounded(
+        [&] {
+            TPicture picture;
+            QString message;
+            // In the child: the game stands in the folder and has loaded from
+            // it before the folder goes.
+            if (moved) {
+                if (!QDir::setCurrent("gone"))
+                    return QStringLiteral("(no folder)");
+                picture.LoadFromFile("try0.bmp");
+                const bool gone = kind == QLatin1String("removed") ? QDir(here + "/gone").removeRecursively()
+                                                                   : QDir(here).rename("gone", "elsewhere");
+                if (!gone)
+                    return QStringLiteral("(folder stays)");
+            }
+            const QString name = kind == QLatin1String("renamed") ? "missing.bmp" : "try0.bmp";
+            const QString thrown = exceptionClass([&] { picture.LoadFromFile(name.toStdString()); }, &message);
+            if (thrown != QLatin1String("no exception"))
+                return thrown + ": " + message;
+            return QStringLiteral("%1 x %2").arg(picture.Image().width()).arg(picture.Image().height());
+        },
+        10);
+    QCOMPARE(call.outcome, QString(outcome).replace(QLatin1String("%1"), here));
+    QVERIFY2(call.seconds < 5, qPrintable(QString::number(call.seconds)));
+    QVERIFY2(call.peakGrowthKb < 4096, qPrintable(QString::number(call.peakGrowthKb)));
+    QFile::remove("try0.bmp");
+    QDir("gone").removeRecursively();
+    QDir("elsewhere").removeRecursively();
+}
+
+
+// A picture read from its file, which stops where its pixels end, is the
+// picture its bytes make in memory, for every layout of rows.
+void TestPicture::fileReadsAsItsBytes_data()
+{
+    // Larger than the headers and a full colour table, so the pixels are
+    // read after the headers.
+    QList<QList<quint32>> rows;
+    for (int y = 0; y < 12; ++y) {
+        rows.append(QList<quint32>());
+        for (int x = 0; x < 40; ++x)
+            rows.back().append(quint32(x * 5 + y * 90) << (x % 3 * 8));
+    }
+    Bitmap wide;
+    wide.width = 40;
+    wide.height = 12;
+    wide.pixels = packRows(24, rows);
+
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("24 bpp, rows bottom-up") << encode(wide);
+    Bitmap b = wide;
+    b.height = -12;
+    QTest::newRow("24 bpp, rows top-down") << encode(b);
+    QTest::newRow("24 bpp, bytes after the pixels") << encode(wide) + QByteArray(2000, '\x55');
+    QTest::newRow("24 bpp, cut inside a row") << encode(wide).left(54 + 1300);
+    b = wide;
+    b.pixelOffset = 54 + 1500;
+    QTest::newRow("24 bpp, a gap before the pixels") << encode(b);
+    b = Bitmap();
+    b.width = 4;
+    b.height = 2;
+    b.bitCount = 8;
+    b.compression = Rle8;
+    b.colors = {kRed, kGreen, kBlue};
+    b.colorsUsed = 3;
+    // A long stream of short runs, most of them past the row's end.
+    b.pixels = QByteArray(2000, '\0').replace(QByteArray(2, '\0'), QByteArray("\x01\x02", 2))
+               + QByteArray("\x00\x02\x00\x00\x04\x01\x00\x00\x02\x02\x02\x00\x00\x01", 14);
+    QTest::newRow("RLE8, a long stream") << encode(b);
+}
+
+void TestPicture::fileReadsAsItsBytes()
+{
+    QFETCH(QByteArray, bytes);
+    QVERIFY(writeFile(QStringLiteral("picture.bmp"), bytes));
+    TPicture picture;
+    picture.LoadFromFile("picture.bmp");
+    QCOMPARE(picture.Image(), toolkit::ReadBitmap(bytes));
+}
+
 
 QTEST_GUILESS_MAIN(TestPicture)
 #include "test_picture.moc"

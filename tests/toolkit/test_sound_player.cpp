@@ -4,9 +4,11 @@
 // holds nothing of the sound library between plays. What it does when the
 // server fails is test_sound_server_failures.
 
+#include "HostileFiles.h"
 #include "SoundFixture.h"
 #include "toolkit/CanberraPlayer.h"
 #include "toolkit/SoundPlayer.h"
+#include "toolkit/WavLength.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -172,6 +174,34 @@ private Q_SLOTS:
 
         const qint64 ms = MillisecondsToPlay(*player_, "broken.wav");
 
+        QVERIFY2(ms >= kBellSeconds * 1000 - 200 && ms < kBellSeconds * 1000 + 1500,
+                 qPrintable(QStringLiteral("took %1 ms").arg(ms)));
+    }
+
+    // A file that is no regular file or is over the bound never reaches the
+    // sound library, which would wait on a FIFO for ever or play a huge file
+    // to its end: the bell sounds in its place at once.
+    // clang-format off
+    void hostileFilesFallBackToDefaultSound_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<qint64>("size");
+        QTest::newRow("FIFO without a writer") << "fifo" << qint64(0);
+        QTest::newRow("link to /dev/zero") << "zero" << qint64(0);
+        QTest::newRow("over the bound") << "sparse" << qint64(toolkit::kMaxSoundFileBytes) + 1;
+    }
+    // clang-format on
+    void hostileFilesFallBackToDefaultSound()
+    {
+        QFETCH(QString, kind);
+        QFETCH(qint64, size);
+        const QByteArray path = QFile::encodeName(Work() + "/hostile.wav");
+        // Over the bound, a sound that would play for minutes.
+        QVERIFY(MakeHostileFile(path, kind, MakeWav({}, 0.1, 600), size));
+
+        const qint64 ms = MillisecondsToPlay(*player_, "hostile.wav");
+
+        QFile::remove(QFile::decodeName(path));
         QVERIFY2(ms >= kBellSeconds * 1000 - 200 && ms < kBellSeconds * 1000 + 1500,
                  qPrintable(QStringLiteral("took %1 ms").arg(ms)));
     }

@@ -1,6 +1,8 @@
-// The checked text file: how lines, CR, Ctrl-Z and blanks become lines, and
-// which text each failure to open a file gives.
+// The checked text file: how lines, CR, Ctrl-Z and blanks become lines,
+// which text each failure to open a file gives, and files in place of a list
+// that no read may wait for or hold whole.
 
+#include "HostileFiles.h"
 #include "TestFiles.h"
 #include "toolkit/Exceptions.h"
 #include "toolkit/TextFile.h"
@@ -128,6 +130,88 @@ private Q_SLOTS:
     {
         QCOMPARE(TextFile::ErrorText(EMFILE), QStringLiteral("Too many open files"));
         QCOMPARE(TextFile::ErrorText(EIO), QStringLiteral("I/O error %1").arg(EIO));
+    }
+
+    // A file in place of a word list that no read may wait for or hold whole
+    // is refused at its open, at once and before any of it is read; so is a
+    // list in a folder removed since. A link to a real list still reads.
+    // clang-format off
+    void hostileFiles_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<QString>("outcome");
+        QTest::addColumn<long>("maxGrowthKb"); // -1: read, what it takes is the list's
+        const qint64 bound = qint64(TextFile::kMaxFileBytes);
+        const QString noMemory = QStringLiteral("I/O error %1").arg(ENOMEM);
+        QTest::newRow("FIFO without a writer") << "fifo" << qint64(0) << "File access denied" << 4096L;
+        QTest::newRow("link to /dev/zero") << "zero" << qint64(0) << "File access denied" << 4096L;
+        QTest::newRow("over the bound") << "sparse" << bound + 1 << noMemory << 4096L;
+        QTest::newRow("2 GB") << "sparse" << (qint64(2) << 30) << noMemory << 4096L;
+        QTest::newRow("at the bound: read") << "sparse" << bound << "3 lines" << -1L;
+        QTest::newRow("link to a list") << "link" << qint64(0) << "2 lines" << 4096L;
+        QTest::newRow("folder removed") << "removed" << qint64(0) << "File not found" << 4096L;
+    }
+    // clang-format on
+    void hostileFiles()
+    {
+        QFETCH(QString, kind);
+        QFETCH(qint64, size);
+        QFETCH(QString, outcome);
+        QFETCH(long, maxGrowthKb);
+        if (kind == QLatin1String("removed")) {
+            QVERIFY(QDir().mkpath("gone"));
+            write("gone/list.txt", "AAP\nNOOT\n");
+        } else {
+            QVERIFY(MakeHostileFile("list.txt", kind, "AAP\nNOOT\n", size, "real.txt"));
+        }
+        const BoundedCall call = RunBounded(
+            [&] {
+                // In the child: the test's own folder stays.
+                if (kind == QLatin1String("removed")
+                    && (!QDir::setCurrent("gone") || !QDir(QDir::currentPath()).removeRecursively()))
+                    return QStringLiteral("(not removed)");
+                try {
+                    TextFile file;
+                    file.Reset("list.txt");
+                    int lines = 0;
+                    while (!file.Eof()) {
+                        file.ReadLn();
+                        ++lines;
+                    }
+                    file.Close();
+                    return QStringLiteral("%1 lines").arg(lines);
+                } catch (const toolkit::EInOutError& error) {
+                    return error.Message();
+                }
+            },
+            10);
+        QCOMPARE(call.outcome, outcome);
+        QVERIFY2(call.seconds < 5, qPrintable(QString::number(call.seconds)));
+        if (maxGrowthKb >= 0)
+            QVERIFY2(call.peakGrowthKb < maxGrowthKb, qPrintable(QString::number(call.peakGrowthKb)));
+        QFile::remove("list.txt");
+    }
+
+    // A list that grows past the bound after its open fails where it passes
+    // it, with the entries before kept by the reader's caller.
+    void growingPastTheBound()
+    {
+        write("growing.txt", "AAP\n");
+        TextFile file(16);
+        file.Reset("growing.txt");
+        QFile more("growing.txt");
+        QVERIFY(more.open(QIODevice::Append));
+        more.write("NOOT\nMIES\nVUUR\nWATER\n");
+        more.close();
+        QString message;
+        try {
+            while (!file.Eof())
+                file.ReadLn();
+        } catch (const toolkit::EInOutError& error) {
+            message = error.Message();
+        }
+        QCOMPARE(message, QStringLiteral("I/O error %1").arg(ENOMEM));
     }
 
     // Root reads every file, so the refusal is checked as an ordinary user in a child.

@@ -3,9 +3,12 @@
 // chunks stand before it (padded to an even size, as RIFF requires); nothing
 // for a file that is no WAV this can measure.
 
+#include "HostileFiles.h"
 #include "WavWriter.h"
+#include "toolkit/FileAccess.h"
 #include "toolkit/WavLength.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -113,6 +116,56 @@ private Q_SLOTS:
         QTemporaryDir dir;
         QVERIFY(!toolkit::WavLength(QFile::encodeName(dir.filePath(QStringLiteral("missing.wav"))).constData()));
         QVERIFY(!toolkit::WavLength(QFile::encodeName(dir.path()).constData()));
+    }
+
+    // A file in place of a sound that no read may wait for or that is over
+    // the bound has no length, at once, and is refused by the check made
+    // before the sound library opens the file itself; so is a sound in a
+    // folder removed since. A link to a real sound still plays.
+    // clang-format off
+    void hostileFiles_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<QString>("outcome");
+        const qint64 bound = qint64(toolkit::kMaxSoundFileBytes);
+        QTest::newRow("FIFO without a writer") << "fifo" << qint64(0) << "no length, refused";
+        QTest::newRow("link to /dev/zero") << "zero" << qint64(0) << "no length, refused";
+        QTest::newRow("over the bound") << "sparse" << bound + 1 << "no length, refused";
+        QTest::newRow("at the bound") << "sparse" << bound << "1 s, playable";
+        QTest::newRow("link to a sound") << "link" << qint64(0) << "1 s, playable";
+        QTest::newRow("folder removed") << "removed" << qint64(0) << "no length, refused";
+    }
+    // clang-format on
+    void hostileFiles()
+    {
+        QFETCH(QString, kind);
+        QFETCH(qint64, size);
+        QFETCH(QString, outcome);
+        QTemporaryDir dir;
+        QVERIFY(QDir::setCurrent(dir.path()));
+        const QByteArray sound = Wav(1.0);
+        if (kind == QLatin1String("removed")) {
+            QVERIFY(QDir().mkpath("gone"));
+            QVERIFY(MakeHostileFile("gone/yaho.wav", "file", sound));
+        } else {
+            QVERIFY(MakeHostileFile("yaho.wav", kind, sound, size, "real.wav"));
+        }
+        const BoundedCall call = RunBounded(
+            [&] {
+                if (kind == QLatin1String("removed")
+                    && (!QDir::setCurrent("gone") || !QDir(QDir::currentPath()).removeRecursively()))
+                    return QStringLiteral("(not removed)");
+                const std::optional<toolkit::Seconds> length = toolkit::WavLength("yaho.wav");
+                const int refused = toolkit::fileaccess::CheckReadable("yaho.wav", toolkit::kMaxSoundFileBytes);
+                return (length ? QStringLiteral("%1 s").arg(length->count()) : QStringLiteral("no length"))
+                       + (refused ? QStringLiteral(", refused") : QStringLiteral(", playable"));
+            },
+            10);
+        QCOMPARE(call.outcome, outcome);
+        QVERIFY2(call.seconds < 5, qPrintable(QString::number(call.seconds)));
+        QVERIFY2(call.peakGrowthKb < 4096, qPrintable(QString::number(call.peakGrowthKb)));
+        QVERIFY(QDir::setCurrent(QDir::tempPath()));
     }
 };
 
