@@ -22,7 +22,7 @@ struct LoggingWindow : QWidget {
 class TestAfterFirstFrame : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void runsOnceAfterTheFirstPaint()
     {
         QStringList log;
