@@ -28,7 +28,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         const auto type = event->type();
-        if (watched == form_ && (type == QEvent::Show || (!seen.isEmpty() && (type == QEvent::Resize || type == QEvent::Move))))
+        if (watched == form_
+            && (type == QEvent::Show || (!seen.isEmpty() && (type == QEvent::Resize || type == QEvent::Move))))
             seen << QRect(form_->mapToGlobal(QPoint(0, 0)), form_->size());
         return false;
     }
@@ -61,11 +62,12 @@ private slots:
         QCOMPARE(watch.seen.first(), QRect(0, 0, 784, 564));
         // Nothing in between reaches past the screen.
         for (const QRect& client : watch.seen)
-            QVERIFY2(available.contains(client), qPrintable(QStringLiteral("%1,%2 %3x%4")
-                                                                .arg(client.x())
-                                                                .arg(client.y())
-                                                                .arg(client.width())
-                                                                .arg(client.height())));
+            QVERIFY2(available.contains(client),
+                     qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                    .arg(client.x())
+                                    .arg(client.y())
+                                    .arg(client.width())
+                                    .arg(client.height())));
         QCOMPARE(watch.seen.last(), QRect(0, 0, 800, 600));
     }
 

@@ -264,9 +264,10 @@ private slots:
             QAccessibleInterface* face = accessible(widget);
             QVERIFY(face);
             const QAccessible::State state = face->state();
-            const QStringList actions = face->actionInterface() ? face->actionInterface()->actionNames() : QStringList();
+            const QStringList actions =
+                face->actionInterface() ? face->actionInterface()->actionNames() : QStringList();
             const QString what = QString::fromLatin1(kind) + " \"" + face->text(QAccessible::Name) + "\" at "
-                                 + QString::number(widget->x()) + "," + QString::number(widget->y());
+                + QString::number(widget->x()) + "," + QString::number(widget->y());
             QCOMPARE(bool(state.disabled), !widget->isEnabled());
             if (toolkit::IsReachable(widget)) {
                 QVERIFY2(!state.invisible, qPrintable(what));
