@@ -207,7 +207,7 @@ public:
 
     QString text(QAccessible::Text kind) const override
     {
-        if (kind != QAccessible::Name)
+        if (kind != QAccessible::Name || !button()->accessibleName().isEmpty())
             return QAccessibleWidget::text(kind);
         // The caption as drawn: a single '&' marks a mnemonic and is not shown.
         static const QRegularExpression mnemonic(QStringLiteral("&(.)"));
