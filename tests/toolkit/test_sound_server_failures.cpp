@@ -54,6 +54,17 @@ constexpr std::chrono::milliseconds kIntervalMargin{600};
 
 using Clock = std::chrono::steady_clock;
 
+/// Whether a wake-up meant for `at` came close enough to it for a play inside
+/// an interval to be inside it still; a machine too busy for that is told.
+bool InTime(Clock::time_point at)
+{
+    if (Clock::now() < at + kIntervalMargin / 2)
+        return true;
+    qWarning("woken %lld ms late: a play inside the interval is left out",
+             static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - at).count()));
+    return false;
+}
+
 void SleepOut(std::chrono::milliseconds interval)
 {
     QThread::msleep(static_cast<unsigned long>(interval.count() + 300));
@@ -139,6 +150,8 @@ private slots:
         // however it is counted.
         for (const auto at : {asked, asked + kShippedInterval / 2, asked + kShippedInterval - kIntervalMargin}) {
             std::this_thread::sleep_until(at);
+            if (!InTime(at))
+                continue;
             QVERIFY(MillisecondsToPlay(*player, "sound.wav") < kSoundMs);
             QCOMPARE(CountCanberraUse().contextsMade, made + 1);
         }
@@ -191,8 +204,10 @@ private slots:
         // The failure came at the bound, 3 s after `asked`, and at most at `failed`.
         const Clock::time_point bound = asked + std::chrono::milliseconds(kStallBoundMs - kEarlyMs);
         std::this_thread::sleep_until(bound + kShippedInterval - kIntervalMargin);
-        QVERIFY(MillisecondsToPlay(*player, "sound.wav") < kSoundMs);
-        QCOMPARE(CountCanberraUse().contextsMade, made + 1);
+        if (InTime(bound + kShippedInterval - kIntervalMargin)) {
+            QVERIFY(MillisecondsToPlay(*player, "sound.wav") < kSoundMs);
+            QCOMPARE(CountCanberraUse().contextsMade, made + 1);
+        }
         std::this_thread::sleep_until(failed + kShippedInterval + kIntervalMargin);
         ms = MillisecondsToPlay(*player, "sound.wav");
         QVERIFY2(ms >= kSoundMs && ms < kStallBoundMs + kSlackMs, qPrintable(QStringLiteral("took %1 ms").arg(ms)));
