@@ -1,10 +1,11 @@
 // A window designed at (24, 29) with a 1063 x 608 client area, shown through
 // its own first show on a screen too small for it (Qt's offscreen screen of
-// 800 x 600) whose windows get no frame, as under a window manager that has
-// not framed the window yet: it maps inside the screen as placed with a
-// desktop's frame (8 pixels at the sides and the bottom, 28 at the top), and
-// once on screen without a frame it is placed again, at once, filling the
-// screen; it never reaches past the screen in between.
+// 800 x 600, beside a large primary screen) whose windows get no frame, as
+// under a window manager that has not framed the window yet: it maps inside
+// that screen as placed with a desktop's frame (8 pixels at the sides and
+// the bottom, 28 at the top), and once on screen without a frame it is
+// placed again, at once, filling the screen; it never reaches past the
+// screen in between.
 
 #include "toolkit/Form.h"
 
@@ -45,7 +46,9 @@ class TestFormFirstShow : public QObject {
 private slots:
     void mapsInsideTheScreenThenTakesItsFrame()
     {
-        const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+        // The designed place lies on the small screen, the primary one is large.
+        QCOMPARE(QGuiApplication::primaryScreen()->geometry(), QRect(800, 0, 2560, 1440));
+        const QRect available = QGuiApplication::screenAt(QPoint(24, 29))->availableGeometry();
         QCOMPARE(available, QRect(0, 0, 800, 600));
         TForm form;
         form.SetBounds(24, 29, 1063, 608);
