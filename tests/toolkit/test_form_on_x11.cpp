@@ -10,6 +10,7 @@
 #include "toolkit/Form.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -335,7 +336,8 @@ private:
         return true;
     }
 
-    QTemporaryDir home_;
+    // The window manager's home, where the tests keep a user's files.
+    QTemporaryDir home_{qEnvironmentVariable("XDG_CACHE_HOME", QDir::tempPath()) + "/vorrel-x11-XXXXXX"};
     pid_t xvfb_ = 0;
     pid_t openbox_ = 0;
     std::string display_;
