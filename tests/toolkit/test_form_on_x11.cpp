@@ -19,6 +19,7 @@
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -27,6 +28,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -51,10 +53,16 @@ const QSize kScreen(1024, 600);
 pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv, int keepFd = -1,
             bool quiet = false)
 {
-    std::vector<std::string> env;
-    for (char** entry = environ; *entry; ++entry)
-        env.emplace_back(*entry);
-    env.insert(env.end(), extraEnv.begin(), extraEnv.end());
+    // The environment with `extraEnv` in place of what it names.
+    std::vector<std::string> env = extraEnv;
+    for (char** entry = environ; *entry; ++entry) {
+        const std::string_view variable(*entry);
+        const auto named = [&](const std::string& extra) {
+            return variable.substr(0, variable.find('=') + 1) == std::string_view(extra).substr(0, extra.find('=') + 1);
+        };
+        if (std::none_of(extraEnv.begin(), extraEnv.end(), named))
+            env.emplace_back(variable);
+    }
     std::vector<char*> argv, envp;
     for (const std::string& arg : args)
         argv.push_back(const_cast<char*>(arg.c_str()));
