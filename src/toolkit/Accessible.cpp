@@ -1,7 +1,8 @@
 // Accessible descriptions of the toolkit's controls, windows and announcers.
 // Qt's own descriptions would offer a control under a covering panel as
-// showing, run a press inside the caller's request and call our window a
-// filler; these follow the player's view instead.
+// showing, a hidden radio button or check box as focusable and toggleable,
+// run a press inside the caller's request and call our window a filler;
+// these follow the player's view instead.
 
 #include "Accessible.h"
 
@@ -10,6 +11,7 @@
 #include "Form.h"
 
 #include <QAccessibleWidget>
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -197,6 +199,51 @@ private:
     bool writable() const { return !edit()->isReadOnly() && TakesInput(edit()); }
 };
 
+// A radio button or check box, named by its caption: checkable, and toggled
+// or focused by assistive technology only while the player could click it.
+class ChoiceAccessible : public QAccessibleWidget {
+public:
+    ChoiceAccessible(QAbstractButton* button, QAccessible::Role role) : QAccessibleWidget(button, role) {}
+
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind != QAccessible::Name || !button()->accessibleName().isEmpty())
+            return QAccessibleWidget::text(kind);
+        // The caption as drawn: a single '&' marks a mnemonic and is not shown.
+        static const QRegularExpression mnemonic(QStringLiteral("&(.)"));
+        return QString(button()->text()).replace(mnemonic, QStringLiteral("\\1"));
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.checkable = true;
+        state.checked = button()->isChecked();
+        state.pressed = button()->isDown();
+        return IsReachable(button()) ? state : unreachable(state);
+    }
+
+    QStringList actionNames() const override
+    {
+        if (!IsReachable(button()))
+            return {};
+        return QStringList{toggleAction()} + QAccessibleWidget::actionNames();
+    }
+
+    void doAction(const QString& action) override
+    {
+        if (!TakesInput(button()) || !button()->isEnabled())
+            return;
+        if (action == toggleAction())
+            button()->click();
+        else
+            QAccessibleWidget::doAction(action);
+    }
+
+private:
+    QAbstractButton* button() const { return static_cast<QAbstractButton*>(widget()); }
+};
+
 // A top-level window is a frame named by its title; its announcer, once made,
 // is its last child.
 class FormAccessible : public QAccessibleWidget {
@@ -267,6 +314,10 @@ QAccessibleInterface* toolkitAccessibleFactory(const QString& className, QObject
         return new LabelAccessible(static_cast<TLabel*>(object));
     if (is<TEdit>(className))
         return new EditAccessible(static_cast<TEdit*>(object));
+    if (is<TRadioButton>(className))
+        return new ChoiceAccessible(static_cast<TRadioButton*>(object), QAccessible::RadioButton);
+    if (is<TCheckBox>(className))
+        return new ChoiceAccessible(static_cast<TCheckBox*>(object), QAccessible::CheckBox);
     if (is<TForm>(className))
         return new FormAccessible(static_cast<TForm*>(object));
     if (is<TAnnouncer>(className))

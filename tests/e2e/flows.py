@@ -292,12 +292,36 @@ def bus_press_covered(game, args):
         now = states(game, node)
         log("%r: states %s, %d actions" % (name, " ".join(now), node.get_n_actions()))
         check("showing" not in now and "visible" not in now, "%r under the start panel is not showing" % name)
+        check("focusable" not in now and "focused" not in now, "%r under the start panel takes no focus" % name)
         press(game, name)
+    now = states(game, find_control(game, "text", "Letter"))
+    log("the letter field: states %s" % " ".join(now))
+    check(not {"showing", "visible", "focusable", "focused"} & set(now),
+          "the letter field under the start panel is not offered: %s" % " ".join(now))
     game.expect_no_dialog()
     check_equal(game.status()["Gewonnen:"], "Gewonnen: 0 keer.", "games won")
     check_equal(game.status()["Verloren:"], "Verloren: 0 keer.", "games lost")
     check(game.start_panel_showing(), "the start panel still shows")
     check(game.running(), "the game keeps running")
+
+
+@flow
+def bus_hidden_start_panel(game, args):
+    """After the start, what the hidden start panel holds (the name field,
+    the level choice, "Geluid aan?") is not showing, takes no focus and
+    toggles through no action, also where a screen reader tries."""
+    game.start_game()
+    start_without_sound(game)
+    hidden = [("text", "Naam"), ("radio button", "Makkelijke woordjes"), ("radio button", "Moeilijke woordjes"),
+              ("check box", "Geluid aan?")]
+    for role, name in hidden:
+        node = find_control(game, role, name)
+        now = states(game, node)
+        log("%s %r: states %s, %d actions" % (role, name, " ".join(now), node.get_n_actions()))
+        check(not {"showing", "visible", "focusable", "focused"} & set(now),
+              "%s %r behind the start is not offered: %s" % (role, name, " ".join(now)))
+        check_equal(node.get_n_actions(), 0, "actions of the hidden %s %r" % (role, name))
+    check_equal(game.focused(), "Letter", "the focus after the start")
 
 
 @flow

@@ -413,6 +413,61 @@ private Q_SLOTS:
         QCOMPARE(clicks, 1);
     }
 
+    // Assistive technology reads a field's text as its value and writes it
+    // by ranges, offsets past either end held to the text; a read-only
+    // field says so and takes no writing.
+    // clang-format off
+    void editWrittenByAssistiveTechnology_data()
+    {
+        QTest::addColumn<QString>("call");
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("end");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("replace the first") << "replace" << 0 << 1 << "P" << "PAT";
+        QTest::newRow("replace to past the end") << "replace" << 1 << 99 << "O" << "KO";
+        QTest::newRow("replace from before the start") << "replace" << -5 << 1 << "Z" << "ZAT";
+        QTest::newRow("end before start inserts") << "replace" << 2 << 1 << "O" << "KAOT";
+        QTest::newRow("insert inside") << "insert" << 1 << 1 << "R" << "KRAT";
+        QTest::newRow("insert at the end") << "insert" << 3 << 3 << "S" << "KATS";
+        QTest::newRow("delete the start") << "delete" << 0 << 2 << "" << "T";
+        QTest::newRow("set the value") << "value" << 0 << 0 << "MUIS" << "MUIS";
+    }
+    // clang-format on
+    void editWrittenByAssistiveTechnology()
+    {
+        QFETCH(QString, call);
+        QFETCH(int, start);
+        QFETCH(int, end);
+        QFETCH(QString, text);
+        QFETCH(QString, result);
+        for (const bool readOnly : {false, true}) {
+            QWidget window;
+            window.resize(200, 60);
+            auto* edit = new TEdit(&window, 10, 10, 150, 30, kFont);
+            edit->SetText("KAT");
+            edit->setReadOnly(readOnly);
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            QAccessibleInterface* face = QAccessible::queryAccessibleInterface(edit);
+            QCOMPARE(face->text(QAccessible::Value), QStringLiteral("KAT"));
+            QCOMPARE(bool(face->state().editable), !readOnly);
+            QVERIFY(face->state().selectableText);
+            QAccessibleEditableTextInterface* writing = face->editableTextInterface();
+            QVERIFY(writing);
+            if (call == "replace")
+                writing->replaceText(start, end, text);
+            else if (call == "insert")
+                writing->insertText(start, text);
+            else if (call == "delete")
+                writing->deleteText(start, end);
+            else
+                face->setText(QAccessible::Value, text);
+            QCOMPARE(edit->text(), readOnly ? QStringLiteral("KAT") : result);
+            QCOMPARE(face->text(QAccessible::Value), edit->text());
+        }
+    }
+
     // Assistive technology finds every character of a field's text on
     // screen, the last one too, each after the one before; past either end
     // of the text there is none.

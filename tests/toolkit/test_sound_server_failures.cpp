@@ -47,6 +47,23 @@ constexpr qint64 kEarlyMs = 100;
 constexpr std::chrono::milliseconds kShortRetry{100};
 // Long enough that a play right after a failure comes well inside it.
 constexpr std::chrono::milliseconds kInterval{1500};
+// The interval of the player the application installs, and how far the tests
+// keep from its ends on a busy machine.
+constexpr std::chrono::milliseconds kShippedInterval{3000};
+constexpr std::chrono::milliseconds kIntervalMargin{600};
+
+using Clock = std::chrono::steady_clock;
+
+/// Whether a wake-up meant for `at` came close enough to it for a play inside
+/// an interval to be inside it still; a machine too busy for that is told.
+bool InTime(Clock::time_point at)
+{
+    if (Clock::now() < at + kIntervalMargin / 2)
+        return true;
+    qWarning("woken %lld ms late: a play inside the interval is left out",
+             static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - at).count()));
+    return false;
+}
 
 void SleepOut(std::chrono::milliseconds interval)
 {
@@ -113,6 +130,88 @@ private Q_SLOTS:
 
         const qint64 ms = timer.elapsed();
         QVERIFY2(ms < 2000, qPrintable(QStringLiteral("took %1 ms").arg(ms)));
+    }
+
+    // The player the application installs, without a server: one failed
+    // connection, then none for 3 s, however many sounds are asked for
+    // meanwhile and each returning at once; then one more try.
+    void shippedPlayerLeavesAnUnreachableServerAloneForItsInterval()
+    {
+        const QString socket = root_.filePath(QStringLiteral("no-such-socket"));
+        EnvironmentOverride server("PULSE_SERVER", "unix:" + QFile::encodeName(socket));
+        const auto player = toolkit::CreateSystemSoundPlayer();
+        const int made = CountCanberraUse().contextsMade;
+
+        const Clock::time_point asked = Clock::now();
+        QVERIFY(MillisecondsToPlay(*player, "sound.wav") < kSoundMs);
+        const Clock::time_point failed = Clock::now();
+        QCOMPARE(CountCanberraUse().contextsMade, made + 1);
+        // The failure came between `asked` and `failed`; inside the interval
+        // however it is counted.
+        for (const auto at : {asked, asked + kShippedInterval / 2, asked + kShippedInterval - kIntervalMargin}) {
+            std::this_thread::sleep_until(at);
+            if (!InTime(at))
+                continue;
+            QVERIFY(MillisecondsToPlay(*player, "sound.wav") < kSoundMs);
+            QCOMPARE(CountCanberraUse().contextsMade, made + 1);
+        }
+        std::this_thread::sleep_until(failed + kShippedInterval + kIntervalMargin);
+        QVERIFY(MillisecondsToPlay(*player, "sound.wav") < kSoundMs);
+        QCOMPARE(CountCanberraUse().contextsMade, made + 2);
+    }
+
+    // The player the application installs, against a server that stops
+    // answering. Ending it with an idle connection returns at once, and its
+    // connection is closed by then (the end waits for that). A sound that
+    // finds the server stopped is given up at its bound; while the call hangs
+    // no sound tries the server, and once the server answers again it is left
+    // alone for 3 s after the failure, then tried again and used.
+    void shippedPlayerAgainstAStalledServer()
+    {
+        PrivateServer server(kScript, Dir(QStringLiteral("shipped stalled")));
+        QVERIFY(server.Start());
+        EnvironmentOverride address("PULSE_SERVER", server.Address());
+        QVERIFY(WriteFile(Work() + "/sound.wav", MakeWav({}, kSoundSeconds)));
+        const CanberraUse before = CountCanberraUse();
+
+        for (const bool stopped : {false, true}) {
+            auto idle = toolkit::CreateSystemSoundPlayer();
+            QVERIFY(MillisecondsToPlay(*idle, "sound.wav") >= kSoundMs);
+            QCOMPARE(CountCanberraUse().contextsLive, before.contextsLive + 1);
+            if (stopped)
+                server.Signal(SIGSTOP);
+            QElapsedTimer ending;
+            ending.start();
+            idle.reset();
+            QVERIFY2(ending.elapsed() < 1000, qPrintable(QStringLiteral("took %1 ms").arg(ending.elapsed())));
+            QCOMPARE(CountCanberraUse().contextsLive, before.contextsLive);
+        }
+
+        const auto player = toolkit::CreateSystemSoundPlayer();
+        const int made = CountCanberraUse().contextsMade;
+        const Clock::time_point asked = Clock::now();
+        qint64 ms = MillisecondsToPlay(*player, "sound.wav");
+        const Clock::time_point failed = Clock::now();
+        QVERIFY2(ms >= kStallBoundMs - kEarlyMs && ms < kStallBoundMs + kSlackMs,
+                 qPrintable(QStringLiteral("took %1 ms").arg(ms)));
+        QCOMPARE(CountCanberraUse().contextsMade, made + 1);
+        QVERIFY(MillisecondsToPlay(*player, "sound.wav") < kSoundMs);
+        QCOMPARE(CountCanberraUse().contextsMade, made + 1);
+
+        // The connection given up on closes once its call returns.
+        server.Signal(SIGCONT);
+        QTRY_COMPARE_WITH_TIMEOUT(CountCanberraUse().contextsLive, before.contextsLive, 10000);
+        // The failure came at the bound, 3 s after `asked`, and at most at `failed`.
+        const Clock::time_point bound = asked + std::chrono::milliseconds(kStallBoundMs - kEarlyMs);
+        std::this_thread::sleep_until(bound + kShippedInterval - kIntervalMargin);
+        if (InTime(bound + kShippedInterval - kIntervalMargin)) {
+            QVERIFY(MillisecondsToPlay(*player, "sound.wav") < kSoundMs);
+            QCOMPARE(CountCanberraUse().contextsMade, made + 1);
+        }
+        std::this_thread::sleep_until(failed + kShippedInterval + kIntervalMargin);
+        ms = MillisecondsToPlay(*player, "sound.wav");
+        QVERIFY2(ms >= kSoundMs && ms < kStallBoundMs + kSlackMs, qPrintable(QStringLiteral("took %1 ms").arg(ms)));
+        QCOMPARE(CountCanberraUse().contextsMade, made + 2);
     }
 
     // clang-format off

@@ -214,6 +214,118 @@ private Q_SLOTS:
         QVERIFY2(!log.join(' ').contains("2.bmp"), "no pressed picture");
     }
 
+    // Every state assistive technology reads, of every control of the window,
+    // follows what the player sees and reaches: a control under the start
+    // panel or hidden is neither showing nor focusable nor focused and offers
+    // no action (its enabled state is its own); a reachable one shows, and
+    // takes the focus where the keys give it.
+    // clang-format off
+    void statesFollowReachability_data()
+    {
+        QTest::addColumn<QString>("when");
+        QTest::addColumn<QStringList>("unreachable"); // some of the controls that must be
+        QTest::newRow("under the start panel") << "start panel"
+            << QStringList{"Edit1", "Image2", "Image4", "Image5", "Label17", "Label25"};
+        QTest::newRow("after the start") << "started"
+            << QStringList{"Edit2", "RadioButton1", "RadioButton2", "CheckBox1", "Image6", "JvGIFAnimator2"};
+        QTest::newRow("start panel back") << "start panel back"
+            << QStringList{"Edit1", "Image2", "Image4", "Label25"};
+        QTest::newRow("hidden controls") << "hidden"
+            << QStringList{"Edit1", "RadioButton2", "CheckBox1"};
+    }
+    // clang-format on
+    void statesFollowReachability()
+    {
+        QFETCH(QString, when);
+        QFETCH(QStringList, unreachable);
+        GameFixture game("AAP\n", "OLIFANT\n");
+        TForm1* form = game.form();
+        QVERIFY(QTest::qWaitForWindowActive(form));
+        if (when != "start panel") {
+            game.start("Ans");
+            game.tryCharacter("K");
+        }
+        if (when == "start panel back")
+            game.click(form->Image5);
+        if (when == "hidden") {
+            // Both panels' controls, hidden where the player would reach them.
+            game.click(form->Image5);
+            form->RadioButton2->hide();
+            form->CheckBox1->hide();
+            game.start("Ans");
+            form->Edit1->hide();
+        }
+        QTRY_VERIFY(QApplication::focusWidget() != nullptr);
+        for (const QString& name : unreachable)
+            QVERIFY2(!toolkit::IsReachable(game.control(name)), qPrintable(name + " is reachable"));
+
+        int checked = 0;
+        for (QWidget* widget : form->findChildren<QWidget*>()) {
+            const QByteArray kind = widget->metaObject()->className();
+            if (!kind.startsWith("toolkit::"))
+                continue;
+            QAccessibleInterface* face = accessible(widget);
+            QVERIFY(face);
+            const QAccessible::State state = face->state();
+            const QStringList actions =
+                face->actionInterface() ? face->actionInterface()->actionNames() : QStringList();
+            const QString what = QString::fromLatin1(kind) + " \"" + face->text(QAccessible::Name) + "\" at "
+                + QString::number(widget->x()) + "," + QString::number(widget->y());
+            QCOMPARE(bool(state.disabled), !widget->isEnabled());
+            if (toolkit::IsReachable(widget)) {
+                QVERIFY2(!state.invisible, qPrintable(what));
+                QVERIFY2(!state.offscreen, qPrintable(what));
+                QVERIFY2(bool(state.focusable) == (widget->focusPolicy() != Qt::NoFocus), qPrintable(what));
+                QVERIFY2(bool(state.focused) == widget->hasFocus(), qPrintable(what));
+                continue;
+            }
+            ++checked;
+            QVERIFY2(state.invisible, qPrintable(what + " shows"));
+            QVERIFY2(state.offscreen || !widget->isVisible(), qPrintable(what + " is on screen"));
+            QVERIFY2(!state.focusable, qPrintable(what + " is focusable"));
+            QVERIFY2(!state.focused, qPrintable(what + " is focused"));
+            QVERIFY2(actions.isEmpty(), qPrintable(what + " offers " + actions.join(", ")));
+        }
+        QVERIFY(checked >= unreachable.size());
+    }
+
+    // The level choice and "Geluid aan?" toggle and take the focus through
+    // assistive technology while they show, and not once the start hides them.
+    // clang-format off
+    void choicesToggleOnlyWhileShowing_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("started");
+        for (const char* name : {"RadioButton2", "CheckBox1"})
+            for (const bool started : {false, true})
+                QTest::addRow("%s, %s", name, started ? "after start" : "on the start panel") << name << started;
+    }
+    // clang-format on
+    void choicesToggleOnlyWhileShowing()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, started);
+        GameFixture game("AAP\n", "OLIFANT\n");
+        TForm1* form = game.form();
+        QVERIFY(QTest::qWaitForWindowActive(form));
+        auto* choice = static_cast<QAbstractButton*>(game.control(name));
+        if (started)
+            game.start("Ans");
+        game.recorder().clear();
+        QAccessibleInterface* face = accessible(choice);
+        QCOMPARE(face->role(), name == "CheckBox1" ? QAccessible::CheckBox : QAccessible::RadioButton);
+        QCOMPARE(face->text(QAccessible::Name), choice->text());
+        QVERIFY(face->state().checkable);
+        const bool before = choice->isChecked();
+        QCOMPARE(bool(face->state().checked), before);
+        face->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+        QCOMPARE(choice->isChecked(), started ? before : !before);
+        QCOMPARE(bool(face->state().checked), choice->isChecked());
+        face->actionInterface()->doAction(QAccessibleActionInterface::setFocusAction());
+        QCOMPARE(choice->hasFocus(), !started);
+        QVERIFY(game.recorder().log.isEmpty());
+    }
+
     // A key is exactly one click of its button, under the rule of a press:
     // nothing while the button is covered or hidden, while a message or the
     // error report is open, or while a handler runs (then or later); the click
