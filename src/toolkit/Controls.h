@@ -133,6 +133,8 @@ private:
 /// A single-line edit field. It selects all its text when it gets the focus
 /// other than by a left mouse press in it. Setting an equal text raises no
 /// change. Its text stays on one line (KeepOnOneLine), however it arrives.
+/// It keeps the desktop's colours, its selected text readable on the
+/// desktop's highlight (KeepSelectionReadable).
 class TEdit : public QLineEdit {
     Q_OBJECT
 public:

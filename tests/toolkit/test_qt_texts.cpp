@@ -23,8 +23,8 @@ int main()
     for (const QAction* action : menu->actions())
         if (!action->isSeparator())
             texts << action->text().section(QLatin1Char('\t'), 0, 0).remove(QLatin1Char('&'));
-    const QStringList expected{"Ongedaan maken", "Opnieuw", "Knippen", "Kopiëren", "Plakken", "Verwijderen",
-                               "Alles selecteren"};
+    const QStringList expected{"Ongedaan maken", "Opnieuw",     "Knippen",         "Kopiëren",
+                               "Plakken",        "Verwijderen", "Alles selecteren"};
     if (texts != expected) {
         std::fprintf(stderr, "the field's menu reads %s\n", qPrintable(texts.join(", ")));
         return 1;
