@@ -42,10 +42,15 @@ TForm::TForm() : scroll_(new QScrollArea(this)), surface_(new QWidget)
     // Tab scrolls to the control it moves to; the focus that a handler gives
     // (a field after START) or that comes back (when a dialog closes, when
     // the window is activated) is brought into view too.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { showInView(now); });
+    followFocus_ =
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { showInView(now); });
 }
 
-TForm::~TForm() = default;
+// The focus moves while the window's widgets go, when this is a TForm no longer.
+TForm::~TForm()
+{
+    disconnect(followFocus_);
+}
 
 void TForm::SetBounds(int left, int top, int clientWidth, int clientHeight)
 {

@@ -73,6 +73,7 @@ private:
     void placeOnceFramed(bool exposed);
 
     QScrollArea* scroll_;
+    QMetaObject::Connection followFocus_;
     QWidget* surface_;
     TStatusBar* statusBar_ = nullptr;
     QPoint designedPlace_;
