@@ -109,11 +109,12 @@ private:
 
 // A message box that fits inside the screen it opens on: its text wraps at
 // most half the screen wide (and no wider than kWidestText); where the lines
-// are then too many for the screen's height, it takes the screen's width,
-// and where even that is not enough, the text scrolls. The whole box, frame
-// included, lies inside the screen's free area. (Qt's own box lets a long
-// word make it as wide as a small screen, frame not counted, grows as high
-// as its text, and looks at the screen under the pointer.)
+// are then too many for the screen's height, it takes the screen's width
+// (where that takes lines off), and where even that is not enough, the text
+// scrolls. The whole box, frame included, lies inside the screen's free
+// area. (Qt's own box lets a long word make it as wide as a small screen,
+// frame not counted, grows as high as its text, and looks at the screen
+// under the pointer.)
 class FittingBox : public QMessageBox {
 public:
     /// Replaces Qt's label with text that wraps also inside a word.
@@ -157,7 +158,9 @@ public:
         const int most = std::max(least, widest - beside);
         int width = std::clamp(std::min(wrapped_->sizeHint().width(), std::min(available.width() / 2, kWidestText)),
                                least, most);
-        if (wrapped_->heightForWidth(width) > room)
+        // Wider where that takes lines off (not where they end by themselves).
+        if (const int height = wrapped_->heightForWidth(width);
+            height > room && wrapped_->heightForWidth(most) < height)
             width = most;
         const bool scrolls = wrapped_->heightForWidth(width) > room;
         area_->setVerticalScrollBarPolicy(scrolls ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
