@@ -52,7 +52,8 @@ double contrastOfLuminances(double a, double b)
 
 // The strongest contrast with `background` that the style draws in the
 // unticked box of `button` (a radio button's ring, a check box's square)
-// under `palette`: the box's boundary, since its field is the lightest part.
+// under `palette`: that of the box's boundary, as its field is the
+// background's colour or the desktop's base (where that is readable, light).
 double boxContrast(const QAbstractButton* button, const QPalette& palette, const QColor& background)
 {
     const bool radio = qobject_cast<const QRadioButton*>(button);
