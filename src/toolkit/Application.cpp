@@ -9,7 +9,9 @@
 #include <QDBusConnection>
 #include <QEvent>
 #include <QIcon>
+#include <QLibraryInfo>
 #include <QTimer>
+#include <QTranslator>
 #include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
 
@@ -70,6 +72,12 @@ TApplication::TApplication(const char* programName)
     argv_[0] = const_cast<char*>(programName);
     argv_[1] = nullptr;
     app_ = std::make_unique<QApplication>(argc_, argv_);
+    // Every text on screen is Dutch, Qt's own included, on any desktop. Qt's
+    // translation is read from its own folder (a package of the system's);
+    // where it is missing, Qt's texts stay English.
+    qtTexts_ = std::make_unique<QTranslator>();
+    if (qtTexts_->load(QStringLiteral("qtbase_nl"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(qtTexts_.get());
     InstallAccessibility();
     SetSoundPlayer(CreateSystemSoundPlayer());
     // Qt's accessibility bridge connects to the session bus when the first

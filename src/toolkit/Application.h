@@ -12,6 +12,7 @@
 
 class QApplication;
 class QWidget;
+class QTranslator;
 
 namespace toolkit {
 
@@ -25,7 +26,9 @@ class TForm;
 class TApplication {
 public:
     /// Qt is given only the program's own name, so no command-line option can
-    /// change the program.
+    /// change the program. Qt's own texts (the fields' and scroll bars'
+    /// menus, standard buttons) are Dutch from here on, whatever the
+    /// desktop's language.
     explicit TApplication(const char* programName);
     ~TApplication();
 
@@ -55,6 +58,7 @@ private:
     QString iconFile_;
     std::thread busConnecting_;
     std::unique_ptr<QApplication> app_;
+    std::unique_ptr<QTranslator> qtTexts_;
     std::unique_ptr<TForm> mainForm_;
 };
 

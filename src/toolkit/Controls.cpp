@@ -270,6 +270,7 @@ TEdit::TEdit(QWidget* parent, int left, int top, int width, int height, const TF
 {
     setGeometry(left, top, width, height);
     setFont(MakeFont(font));
+    KeepSelectionReadable(this);
     KeepOnOneLine(this);
     connect(this, &QLineEdit::textChanged, this, [this] { fire(OnChange, this); });
     PlaceWindowedControl(this);

@@ -15,6 +15,7 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QRadioButton>
 #include <QWidget>
 
@@ -141,6 +142,8 @@ private:
 /// A single-line edit field. It selects all its text when it gets the focus
 /// other than by a left mouse press in it. Setting an equal text raises no
 /// change. Its text stays on one line (KeepOnOneLine), however it arrives.
+/// It keeps the desktop's colours, its selected text readable on the
+/// desktop's highlight (KeepSelectionReadable).
 class TEdit : public QLineEdit {
     Q_OBJECT
 public:
@@ -153,6 +156,10 @@ public:
     /// Takes the keyboard focus and selects all the text, also while the
     /// window is not yet active (the focus arrives with its activation).
     void SetFocus();
+    /// The button that Enter in this field stands for: a window that scrolls
+    /// shows it with the field that has the focus.
+    void SetEnterButton(QWidget* button) { enterButton_ = button; }
+    QWidget* EnterButton() const { return enterButton_; }
 
     TNotifyEvent OnChange;
     /// Runs for every typed character before the field handles it.
@@ -161,6 +168,9 @@ public:
 protected:
     void focusInEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    QPointer<QWidget> enterButton_;
 };
 
 /// A windowed container with a one-pixel raised bevel.

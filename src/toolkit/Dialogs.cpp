@@ -1,10 +1,23 @@
 #include "Dialogs.h"
 
 #include <QAbstractButton>
-#include <QCoreApplication>
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
 #include <QFileInfo>
+#include <QLabel>
+#include <QLayout>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QShowEvent>
+#include <QTextDocument>
+#include <QWindow>
+
+#include <algorithm>
+#include <cmath>
 
 namespace toolkit {
 namespace {
@@ -15,15 +28,197 @@ QString& titleStorage()
     return title;
 }
 
+// A frame as a common desktop draws it, until the window manager's own is known.
+const QMargins kAssumedFrame(8, 28, 8, 8);
+
+// A box's text is at most this wide where the screen is wide enough.
+constexpr int kWidestText = 500;
+
+// Plain text wrapped at word ends, and inside a word where one is wider than
+// the line (a path, a long name): a label wraps at word ends only, so such a
+// word would run past the dialog's edge. To assistive technology it is the
+// label it derives from, with the whole text.
+class WrappedText : public QLabel {
+public:
+    WrappedText(const QString& text, QWidget* parent) : QLabel(parent)
+    {
+        setTextFormat(Qt::PlainText);
+        setText(text);
+        setWordWrap(true);
+        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
+    }
+
+    bool hasHeightForWidth() const override { return true; }
+
+    int heightForWidth(int width) const override
+    {
+        const QMargins margins = contentsMargins();
+        const int textWidth = std::max(1, width - margins.left() - margins.right());
+        return static_cast<int>(std::ceil(document(textWidth)->size().height())) + margins.top() + margins.bottom();
+    }
+
+    // Unwrapped but for its own line ends.
+    QSize sizeHint() const override
+    {
+        const QMargins margins = contentsMargins();
+        const QSizeF size = document(-1)->size();
+        return QSize(static_cast<int>(std::ceil(size.width())) + margins.left() + margins.right(),
+                     static_cast<int>(std::ceil(size.height())) + margins.top() + margins.bottom());
+    }
+
+    // Any width fits some characters to a line; the height follows the
+    // width (heightForWidth).
+    QSize minimumSizeHint() const override
+    {
+        const QMargins margins = contentsMargins();
+        return QSize(fontMetrics().averageCharWidth() * 10 + margins.left() + margins.right(),
+                     fontMetrics().lineSpacing() + margins.top() + margins.bottom());
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        const QRect area = contentsRect();
+        const std::unique_ptr<QTextDocument> text = document(area.width());
+        QPainter painter(this);
+        painter.translate(area.topLeft());
+        QAbstractTextDocumentLayout::PaintContext context;
+        context.palette = palette();
+        context.palette.setColor(QPalette::Text, palette().color(foregroundRole()));
+        context.clip = QRectF(QPointF(0, 0), QSizeF(area.size()));
+        text->documentLayout()->draw(&painter, context);
+    }
+
+private:
+    // The text laid out `width` wide (-1: unwrapped), tabs expanded.
+    std::unique_ptr<QTextDocument> document(int width) const
+    {
+        auto result = std::make_unique<QTextDocument>();
+        result->setDocumentMargin(0);
+        result->setDefaultFont(font());
+        QTextOption option = result->defaultTextOption();
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        result->setDefaultTextOption(option);
+        result->setPlainText(text());
+        result->setTextWidth(width);
+        return result;
+    }
+};
+
+// A message box that fits inside the screen it opens on: its text wraps at
+// most half the screen wide (and no wider than kWidestText); where the lines
+// are then too many for the screen's height, it takes the screen's width
+// (where that takes lines off), and where even that is not enough, the text
+// scrolls. The whole box, frame included, lies inside the screen's free
+// area. (Qt's own box lets a long word make it as wide as a small screen,
+// frame not counted, grows as high as its text, and looks at the screen
+// under the pointer.)
+class FittingBox : public QMessageBox {
+public:
+    /// Replaces Qt's label with text that wraps also inside a word.
+    void SetWrappedText(const QString& text)
+    {
+        setText(text);
+        auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        if (!label || !layout())
+            return;
+        wrapped_ = new WrappedText(text, this);
+        wrapped_->setAlignment(label->alignment());
+        wrapped_->setContentsMargins(label->contentsMargins());
+        area_ = new QScrollArea(this);
+        area_->setFrameShape(QFrame::NoFrame);
+        area_->setWidgetResizable(true);
+        area_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        area_->setWidget(wrapped_);
+        delete layout()->replaceWidget(label, area_);
+        label->hide();
+    }
+
+    /// Sizes the box for the screen whose free area is `available`.
+    void FitInside(const QRect& available)
+    {
+        QLayout* boxLayout = layout();
+        if (!boxLayout || !area_ || available.isEmpty())
+            return;
+        const QMargins frame = frameMargins();
+        const int widest = std::max(1, available.width() - frame.left() - frame.right());
+        const int tallest = std::max(1, available.height() - frame.top() - frame.bottom());
+        // What the box needs beside and around its text (icon, margins,
+        // spacing, the button), measured with a text area of a known size.
+        constexpr int probe = 1000;
+        area_->setFixedSize(probe, 1);
+        boxLayout->activate();
+        const int beside = boxLayout->sizeHint().width() - probe;
+        const int around = boxLayout->sizeHint().height() - 1;
+        const int room = std::max(metricsHeight(), tallest - around);
+
+        const int least = wrapped_->minimumSizeHint().width();
+        const int most = std::max(least, widest - beside);
+        int width = std::clamp(std::min(wrapped_->sizeHint().width(), std::min(available.width() / 2, kWidestText)),
+                               least, most);
+        // Wider where that takes lines off (not where they end by themselves).
+        if (const int height = wrapped_->heightForWidth(width);
+            height > room && wrapped_->heightForWidth(most) < height)
+            width = most;
+        const bool scrolls = wrapped_->heightForWidth(width) > room;
+        area_->setVerticalScrollBarPolicy(scrolls ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+        // Scrolled by the keys too, where it scrolls.
+        area_->setFocusPolicy(scrolls ? Qt::StrongFocus : Qt::NoFocus);
+        if (scrolls)
+            width = std::max(least, most - area_->verticalScrollBar()->sizeHint().width());
+        const int barWidth = scrolls ? area_->verticalScrollBar()->sizeHint().width() : 0;
+        area_->setFixedSize(width + barWidth, std::min(wrapped_->heightForWidth(width), room));
+        boxLayout->activate();
+        setFixedSize(boxLayout->sizeHint().boundedTo(QSize(widest, tallest)));
+    }
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        // Qt sizes and centres the box first; it is sized again here and
+        // centred once more, before it maps.
+        QMessageBox::showEvent(event);
+        if (event->spontaneous())
+            return;
+        FitInside(openingArea());
+        adjustPosition(parentWidget());
+        setAttribute(Qt::WA_Moved, false);
+    }
+
+private:
+    int metricsHeight() const { return wrapped_->fontMetrics().lineSpacing() * 3; }
+
+    QMargins frameMargins() const
+    {
+        const QWindow* window = windowHandle();
+        const QMargins known = window ? window->frameMargins() : QMargins();
+        return known.isNull() ? kAssumedFrame : known;
+    }
+
+    // The free area of the screen the box is centred on: that of the active
+    // window, as Qt centres it there.
+    QRect openingArea() const
+    {
+        const QWidget* active = QApplication::activeWindow();
+        const QScreen* on = active && active != this ? active->screen() : screen();
+        return on ? on->availableGeometry() : QRect();
+    }
+
+    WrappedText* wrapped_ = nullptr;
+    QScrollArea* area_ = nullptr;
+};
+
 // One OK button that is both the default (Enter) and the escape (Escape)
 // button; the text is never interpreted as markup.
 std::unique_ptr<QMessageBox> buildBox(QMessageBox::Icon icon, const QString& caption, const QString& text)
 {
-    auto box = std::make_unique<QMessageBox>();
+    auto box = std::make_unique<FittingBox>();
     box->setIcon(icon);
     box->setWindowTitle(caption);
     box->setTextFormat(Qt::PlainText);
-    box->setText(text);
+    box->SetWrappedText(text);
     QPushButton* ok = box->addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
     box->setDefaultButton(ok);
     box->setEscapeButton(ok);

@@ -39,7 +39,12 @@ std::unique_ptr<MessageDialog> CreateSystemMessageDialog();
 std::unique_ptr<ErrorReport> CreateSystemErrorReport();
 
 /// The real message dialog's box, built but not open: no icon, the text as
-/// plain text (markup and "&" show as typed), one OK button for Enter and Escape.
+/// plain text (markup and "&" show as typed), one OK button for Enter and
+/// Escape. Shown, it fits inside the screen it opens on, frame included: the
+/// text wraps at word ends, inside a word only where one is wider than a line
+/// (a path), at most half the screen (and 500 pixels) wide; where the screen
+/// is too low for it, the box takes the screen's width where that takes lines
+/// off, and the text scrolls where even that is not enough.
 std::unique_ptr<QMessageBox> BuildMessageDialogBox(const QString& caption, const QString& text);
 /// The real error report's box: the same with the critical icon.
 std::unique_ptr<QMessageBox> BuildErrorReportBox(const QString& caption, const QString& text);

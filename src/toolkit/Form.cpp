@@ -5,8 +5,8 @@
 #include "Controls.h"
 #include "Guard.h"
 
+#include <QApplication>
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QScreen>
 #include <QScrollArea>
 #include <QWindow>
@@ -39,9 +39,18 @@ TForm::TForm() : scroll_(new QScrollArea(this)), surface_(new QWidget)
     // The surface and whatever the viewport shows beyond it take the form's colour.
     scroll_->viewport()->setBackgroundRole(QPalette::Window);
     surface_->setAutoFillBackground(true);
+    // Tab scrolls to the control it moves to; the focus that a handler gives
+    // (a field after START) or that comes back (when a dialog closes, when
+    // the window is activated) is brought into view too.
+    followFocus_ =
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { showInView(now); });
 }
 
-TForm::~TForm() = default;
+// The focus moves while the window's widgets go, when this is a TForm no longer.
+TForm::~TForm()
+{
+    disconnect(followFocus_);
+}
 
 void TForm::SetBounds(int left, int top, int clientWidth, int clientHeight)
 {
@@ -65,6 +74,22 @@ void TForm::UpdateScrollRange()
         if (IsControlVisible(child))
             extent = extent.united(child->geometry());
     surface_->resize(extent.right() + 1, extent.bottom() + 1);
+}
+
+void TForm::showInView(QWidget* control)
+{
+    if (!control || !surface_->isAncestorOf(control))
+        return;
+    const auto onSurface = [this](const QWidget* widget) {
+        return QRect(widget->mapTo(surface_, QPoint(0, 0)), widget->size());
+    };
+    QRect wanted = onSurface(control);
+    if (const auto* field = qobject_cast<TEdit*>(control); field && field->EnterButton())
+        wanted |= onSurface(field->EnterButton());
+    const QPoint centre = wanted.center();
+    scroll_->ensureVisible(centre.x(), centre.y(), wanted.width() / 2 + 1, wanted.height() / 2 + 1);
+    // Where the two do not fit together, the focus comes first.
+    scroll_->ensureWidgetVisible(control, 0, 0);
 }
 
 QMargins TForm::frame() const

@@ -1,6 +1,7 @@
 #pragma once
 // TForm: a top-level window with a fixed-size client surface that scrolls
-// when the window is smaller than its content, and an optional status bar
+// when the window is smaller than its content, and keeps the control with
+// the focus in view (a field with its Enter button), and an optional status bar
 // that stays on the bottom edge at the window's full width. It opens at its
 // designed place and size where the screen holds it, and inside the screen's
 // free area where not.
@@ -66,11 +67,13 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void showInView(QWidget* control);
     QMargins frame() const;
     QRect openingArea() const;
     void placeOnceFramed(bool exposed);
 
     QScrollArea* scroll_;
+    QMetaObject::Connection followFocus_;
     QWidget* surface_;
     TStatusBar* statusBar_ = nullptr;
     QPoint designedPlace_;

@@ -131,4 +131,7 @@ TForm1::TForm1()
     // on screen.
     Image2->ShowKey(QStringLiteral("Enter"));
     Image6->ShowKey(QStringLiteral("Enter"));
+    // On a small screen a field shows with the sign its Enter stands for.
+    Edit1->SetEnterButton(Image2);
+    Edit2->SetEnterButton(Image6);
 }

@@ -5,7 +5,8 @@ import collections
 from common import Failure
 
 # A showing control: its role, accessible name, keyboard focus, and its place
-# in the window (for the controls the tests place).
+# on the client area's surface, scrolled or not, or in the window outside it
+# (for the controls the tests place).
 Node = collections.namedtuple("Node", "role name focused x y")
 
 
@@ -27,6 +28,7 @@ class Accessibility:
         self._main = None
         self._controls = None
         self._places = {}
+        self._client = None
 
     def app(self):
         if self._app is None:
@@ -95,11 +97,29 @@ class Accessibility:
             result.append(Node(role, node.get_name(), states.contains(self.Atspi.StateType.FOCUSED), x, y))
         return result
 
+    def _surface(self):
+        """The client area's surface, which the window scrolls where it is
+        too small for it: the parent of the letter field."""
+        if self._client is None:
+            for node, role in self._index()[1]:
+                if role == "text" and node.get_name() == "Letter":
+                    self._client = node.get_parent()
+        return self._client
+
     def _place(self, window, node):
-        # Controls never move within the window; ask once, while showing.
+        # Controls never move within the client area's surface (or, outside
+        # it, within the window); ask once, while showing.
         key = node.path
         if key not in self._places:
-            origin = window.get_extents(self.Atspi.CoordType.SCREEN)
+            origin_node = window
+            surface = self._surface()
+            ancestor = node.get_parent()
+            while ancestor is not None and surface is not None:
+                if ancestor.path == surface.path:
+                    origin_node = surface
+                    break
+                ancestor = ancestor.get_parent()
+            origin = origin_node.get_extents(self.Atspi.CoordType.SCREEN)
             extents = node.get_extents(self.Atspi.CoordType.SCREEN)
             self._places[key] = (extents.x - origin.x, extents.y - origin.y)
         return self._places[key]
@@ -130,6 +150,35 @@ class Accessibility:
                 text = node.get_text_iface()
                 return text.get_text(0, text.get_character_count())
         return None
+
+    def _extents(self, node):
+        extents = node.get_extents(self.Atspi.CoordType.SCREEN)
+        return (extents.x, extents.y, extents.width, extents.height)
+
+    def in_view(self, role, name):
+        """Whether the showing control of that role and name lies whole in
+        the part of the main window's client area that shows, on screen now:
+        the window left of its vertical scroll bar and above its horizontal
+        one (the status bar lies below that bar)."""
+        window, controls = self._index()
+        left, top, width, height = self._extents(window)
+        right, bottom = left + width, top + height
+        found = None
+        for node, node_role in controls:
+            if not self._showing(node):
+                continue
+            if node_role == "scroll bar":
+                x, y, w, h = self._extents(node)
+                if h > w:
+                    right = min(right, x)
+                else:
+                    bottom = min(bottom, y)
+            elif node_role == role and node.get_name() == name:
+                found = self._extents(node)
+        if found is None:
+            raise Failure("no showing %s %r" % (role, name))
+        x, y, w, h = found
+        return left <= x and top <= y and x + w <= right and y + h <= bottom
 
     def dialog_nodes(self, window):
         """The showing nodes of a dialog."""

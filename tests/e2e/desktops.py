@@ -173,9 +173,16 @@ def work_area(game):
     return tuple(int(number) for number in found.groups())
 
 
+def focus_in_view(game, field, button):
+    wait_until(lambda: game.in_view("text", field) and game.in_view("push button", button),
+               "the field %r and the button %r whole in view" % (field, button))
+
+
 def fills_work_area_and_plays(game):
     """The window, too large for the screen, fills its work area exactly,
-    frame included; then a short game by keys and mouse, ended with Ctrl+Q."""
+    frame included; then a short game by keys and mouse; then, on the start
+    panel again, Tab to the sound box and back, and a start by Enter: the
+    letter field and TRY! show whole. Ended with Ctrl+Q."""
     game.start_game()
     area = work_area(game)
     log("work area %r" % (area,))
@@ -191,9 +198,26 @@ def fills_work_area_and_plays(game):
     check_equal(game.status()["Verloren:"], "Verloren: 1 keer.", "a skip after a try")
     game.expect_message("Ben je klaar voor het volgende woord Ans?")
     game.wait_for_slots("___")
+    # The focus back in the letter field after the message, in view.
+    game.wait_for_focus("Letter")
+    focus_in_view(game, "Letter", "Probeer deze letter")
+
+    # The view follows the focus: to the sound box at the bottom right, back
+    # to the name field, and to the letter field, with TRY!, after START.
+    game.key("ctrl+r")
+    game.expect_message("Ans. Je hebt 0 keer gewonnen, en 1 keer verloren")
+    game.wait_for_focus("Naam")
+    focus_in_view(game, "Naam", "Start")
+    game.key("Tab", "Tab")
+    wait_until(lambda: any(node.focused for node in game.snapshot(("check box",))), "the focus on the sound box")
+    check(game.in_view("check box", "Geluid aan?"), "the sound box with the focus in view")
+    game.key("shift+Tab", "shift+Tab")
+    start_series(game, "Bo", by="enter")
+    focus_in_view(game, "Letter", "Probeer deze letter")
+
     # QUIT lies at the right edge: its key reaches it.
     game.key("ctrl+q")
-    game.expect_message("Ans. Je hebt 0 keer gewonnen, en 1 keer verloren")
+    game.expect_message("Bo. Je hebt 0 keer gewonnen, en 0 keer verloren")
     check_equal(game.wait_for_exit(), 0, "exit code after quit")
 
 

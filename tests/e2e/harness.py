@@ -305,6 +305,9 @@ class Session:
     def field_text(self, name):
         return self.a11y.field_text(name)
 
+    def in_view(self, role, name):
+        return self.a11y.in_view(role, name)
+
     # Waiting for what the game shows
 
     def wait_for_dialog(self, what="a dialog", timeout=DEFAULT_TIMEOUT):

@@ -1,14 +1,32 @@
 // The message dialog and the error report: the application title they show,
-// and the real boxes, built but never opened, with plain text and one button.
+// and the real boxes, built but never opened modally, with plain text and
+// one button, inside the screen (the test runs on a desktop's screen and on
+// one of 800 x 600) with the whole text to read.
 
 #include "toolkit/Dialogs.h"
 
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace toolkit;
+
+namespace {
+
+// The label showing the box's text.
+QLabel* shownText(const QMessageBox& box)
+{
+    for (QLabel* label : box.findChildren<QLabel*>())
+        if (label->isVisible() && label->text() == box.text())
+            return label;
+    return nullptr;
+}
+
+} // namespace
 
 class TestDialogs : public QObject {
     Q_OBJECT
@@ -57,16 +75,73 @@ private Q_SLOTS:
         QCOMPARE(int(box->icon()), icon);
         QCOMPARE(box->text(), text);
         QCOMPARE(box->textFormat(), Qt::PlainText);
-        // The label Qt draws the text with.
-        auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        // The label the text is drawn with.
+        box->setWindowModality(Qt::NonModal);
+        box->show();
+        QLabel* label = shownText(*box);
         QVERIFY(label);
         QCOMPARE(label->textFormat(), Qt::PlainText);
-        QCOMPARE(label->text(), text);
+        box->hide();
         const QList<QAbstractButton*> buttons = box->buttons();
         QCOMPARE(buttons.size(), 1);
         QCOMPARE(buttons[0]->text(), QStringLiteral("OK"));
         QCOMPARE(box->defaultButton(), buttons[0]);
         QCOMPARE(box->escapeButton(), buttons[0]);
+    }
+
+    // Shown (not modally), a box lies inside the screen's free area, frame
+    // included; its text wraps at most half the screen wide, and a word
+    // wider than a line (a path, a long name) breaks inside, so the label
+    // is high enough for every character of the text.
+    // clang-format off
+    void fitsTheScreen_data()
+    {
+        const QString folder = QString(200, QLatin1Char('m'));
+        QTest::addColumn<bool>("report");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("short message") << false << "1 keer klikken is genoeg";
+        QTest::newRow("path with a long folder name") << true
+            << "Cannot open file \"/home/ans/" + folder + "/spel/try4.bmp\". No such file or directory.";
+        QTest::newRow("long name without spaces") << false
+            << QString(150, QLatin1Char('W')) + ". Je hebt 0 keer gewonnen, en 0 keer verloren";
+        QTest::newRow("many lines") << true << QString(60, QLatin1Char('\n')).replace("\n", "Regel\n");
+    }
+    // clang-format on
+    void fitsTheScreen()
+    {
+        QFETCH(bool, report);
+        QFETCH(QString, text);
+        const std::unique_ptr<QMessageBox> box =
+            report ? BuildErrorReportBox("Vorrel", text) : BuildMessageDialogBox("Vorrel", text);
+        box->setWindowModality(Qt::NonModal);
+        box->show();
+        QVERIFY(QTest::qWaitForWindowExposed(box.get()));
+        const QRect screen = box->screen()->availableGeometry();
+        QVERIFY2(
+            screen.contains(box->frameGeometry()),
+            qPrintable(QStringLiteral("%1 x %2").arg(box->frameGeometry().width()).arg(box->frameGeometry().height())));
+        QLabel* label = shownText(*box);
+        QVERIFY(label);
+        // The label is high enough for the whole text at its width.
+        const QFontMetrics metrics(label->font());
+        const int lines = label->height() / metrics.lineSpacing();
+        QVERIFY2(lines * label->width() >= metrics.horizontalAdvance(QString(text).remove('\n')),
+                 qPrintable(QStringLiteral("%1 lines of %2").arg(lines).arg(label->width())));
+        QVERIFY(lines >= text.count('\n') + 1);
+        // Shown inside the box, whole or, where the screen is too small for
+        // it, scrolled to the end by its scroll bar.
+        const QRect shown = label->visibleRegion().boundingRect();
+        QVERIFY(box->rect().contains(QRect(label->mapTo(box.get(), shown.topLeft()), shown.size())));
+        QCOMPARE(shown.width(), label->width());
+        if (shown.height() < label->height()) {
+            auto* scroll = qobject_cast<QScrollArea*>(label->parentWidget()->parentWidget());
+            QVERIFY(scroll && scroll->verticalScrollBar()->isVisible());
+            QCOMPARE(scroll->verticalScrollBar()->maximum(), label->height() - shown.height());
+            QCOMPARE(scroll->focusPolicy(), Qt::StrongFocus);
+        } else {
+            QVERIFY2(label->width() <= screen.width() / 2, qPrintable(QString::number(label->width())));
+        }
+        box->hide();
     }
 };
 

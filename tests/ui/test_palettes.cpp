@@ -2,9 +2,11 @@
 // (the 34 labels, the level choice's and the sound box's captions, in every
 // text colour a style may draw them in) stays readable on white under light,
 // dark and high-contrast palettes, also when the palette changes while the
-// game runs; what has a background of its own (the fields, the status bar)
-// follows the desktop; a light desktop's colours are exactly those the
-// window always had.
+// game runs, and the boxes of the level choice and the sound box stand out
+// from the white; what has a background of its own (the fields, the status
+// bar) follows the desktop, with the fields' selected text readable on the
+// desktop's highlight; a light desktop's colours are exactly those the
+// window always had, but for a faint selection and faint boxes.
 
 #include "GameFixture.h"
 #include "toolkit/Colours.h"
@@ -22,6 +24,8 @@ namespace {
 
 struct Scheme {
     QColor window, text, base, button;
+    // The style's own unless given (Fusion's: white on a mid blue).
+    QColor highlight = {}, highlightedText = {};
 };
 
 // A desktop palette: every text role in `text`, on backgrounds of its own.
@@ -31,11 +35,16 @@ QPalette desktopPalette(const Scheme& scheme)
     for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::BrightText})
         palette.setColor(role, scheme.text);
     palette.setColor(QPalette::Base, scheme.base);
+    if (scheme.highlight.isValid()) {
+        palette.setColor(QPalette::Highlight, scheme.highlight);
+        palette.setColor(QPalette::HighlightedText, scheme.highlightedText);
+    }
     return palette;
 }
 
 QPalette namedPalette(const QString& name)
 {
+    // Plain Fusion: white selected text on a mid blue, 3.69:1.
     if (name == "light")
         return QApplication::style()->standardPalette();
     // A KDE-like dark scheme (qt6ct's "darker"): white text.
@@ -45,7 +54,13 @@ QPalette namedPalette(const QString& name)
     if (name == "adwaita dark")
         return desktopPalette({"#353535", "#eeeeec", "#2d2d2d", "#353535"});
     if (name == "high contrast")
-        return desktopPalette({Qt::black, Qt::white, Qt::black, Qt::black});
+        return desktopPalette({Qt::black, Qt::white, Qt::black, Qt::black, Qt::white, Qt::black});
+    // Selected text the desktop makes readable (white on dark teal, 6.2:1)
+    // is kept; on a pale highlight it turns black.
+    if (name == "dark, teal highlight")
+        return desktopPalette({"#222020", "#ffffff", "#3d3d3d", "#424245", "#1d6a7a", "#ffffff"});
+    if (name == "light, pale highlight")
+        return desktopPalette({"#f0f0f0", "#000000", "#ffffff", "#e0e0e0", "#a8c8f0", "#ffffff"});
     // Light desktops whose text is not black: kept where readable on white
     // (dark blue, 14:1), black where not (this grey is 5.7:1).
     if (name == "dark blue text")
@@ -81,6 +96,17 @@ QColor expectedText(const QPalette& desktop, QPalette::ColorGroup group, QPalett
     return ContrastRatio(text, Qt::white) >= 7.0 ? text : QColor(Qt::black);
 }
 
+// The selected text's colour a field must use under `desktop`.
+QColor expectedSelectedText(const QPalette& desktop, QPalette::ColorGroup group)
+{
+    const QColor highlight = desktop.color(group, QPalette::Highlight);
+    const QColor text = desktop.color(group, QPalette::HighlightedText);
+    if (ContrastRatio(text, highlight) >= 4.5)
+        return text;
+    return ContrastRatio(Qt::black, highlight) >= ContrastRatio(Qt::white, highlight) ? QColor(Qt::black)
+                                                                                      : QColor(Qt::white);
+}
+
 // Every text colour and every drawn text pixel on white is readable, so is
 // the mark in a radio button's or check box's box, and the fields and the
 // status bar keep the desktop's colours.
@@ -97,14 +123,27 @@ void checkColours(TForm1* form, const QPalette& desktop)
             }
             QVERIFY(ContrastRatio(palette.color(group, QPalette::Text), palette.color(group, QPalette::Base)) >= 7.0);
         }
-        QCOMPARE(palette.color(QPalette::Window), QColor(Qt::white));
     }
+    // Labels fill their rectangle with their window colour; the boxes' is a
+    // shade their boundary is drawn from (checked in the drawn pixels).
+    for (QWidget* widget : textOnWhite(form))
+        if (qobject_cast<TLabel*>(widget))
+            QCOMPARE(widget->palette().color(QPalette::Window), QColor(Qt::white));
     // A box keeps the desktop's colours where its mark is readable anyway.
     if (ContrastRatio(desktop.color(QPalette::Text), Qt::white) >= 7.0)
         QCOMPARE(form->CheckBox1->palette().color(QPalette::Base), desktop.color(QPalette::Base));
     for (TEdit* field : {form->Edit1, form->Edit2}) {
-        QCOMPARE(field->palette().color(QPalette::Text), desktop.color(QPalette::Text));
-        QCOMPARE(field->palette().color(QPalette::Base), desktop.color(QPalette::Base));
+        const QPalette palette = field->palette();
+        QCOMPARE(palette.color(QPalette::Text), desktop.color(QPalette::Text));
+        QCOMPARE(palette.color(QPalette::Base), desktop.color(QPalette::Base));
+        for (const auto group : {QPalette::Active, QPalette::Inactive}) {
+            const QColor highlight = palette.color(group, QPalette::Highlight);
+            const QColor selected = palette.color(group, QPalette::HighlightedText);
+            QCOMPARE(highlight, desktop.color(group, QPalette::Highlight));
+            QVERIFY2(ContrastRatio(selected, highlight) >= 4.5,
+                     qPrintable(selected.name() + " on " + highlight.name()));
+            QCOMPARE(selected, expectedSelectedText(desktop, group));
+        }
     }
     QCOMPARE(form->StatusBar1->palette().color(QPalette::ButtonText), desktop.color(QPalette::ButtonText));
     QCOMPARE(form->StatusBar1->palette().color(QPalette::Button), desktop.color(QPalette::Button));
@@ -122,6 +161,38 @@ double drawnContrast(QWidget* widget, QRect area)
     return best;
 }
 
+// The selection as a field draws it: the strongest contrast with the
+// highlight within the highlight's extent (0 when nothing shows selected).
+double drawnSelectionContrast(TEdit* field)
+{
+    const QImage image = field->grab().toImage();
+    const QColor highlight =
+        field->palette().color(field->isActiveWindow() ? QPalette::Active : QPalette::Inactive, QPalette::Highlight);
+    QRect selection;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixelColor(x, y) == highlight)
+                selection |= QRect(x, y, 1, 1);
+    if (selection.isEmpty())
+        return 0.0;
+    double best = 1.0;
+    for (int y = selection.top(); y <= selection.bottom(); ++y)
+        for (int x = selection.left(); x <= selection.right(); ++x)
+            best = std::max(best, ContrastRatio(image.pixelColor(x, y), highlight));
+    return best;
+}
+
+// The box of an unticked radio button or check box as drawn: its darkest
+// pixel is its boundary, as its field is white or the desktop's light base.
+double drawnBoxContrast(QAbstractButton* button)
+{
+    QStyleOptionButton option;
+    option.initFrom(button);
+    const auto element =
+        qobject_cast<QRadioButton*>(button) ? QStyle::SE_RadioButtonIndicator : QStyle::SE_CheckBoxIndicator;
+    return drawnContrast(button, button->style()->subElementRect(element, &option, button));
+}
+
 // Where a radio button or check box draws its caption, right of its box.
 QRect captionArea(QAbstractButton* button)
 {
@@ -133,8 +204,15 @@ QRect captionArea(QAbstractButton* button)
     return button->style()->subElementRect(element, &option, button);
 }
 
-const QStringList kPalettes{"light",          "dark",      "adwaita dark",           "high contrast",
-                            "dark blue text", "grey text", "light, blue window text"};
+const QStringList kPalettes{"light",
+                            "dark",
+                            "adwaita dark",
+                            "high contrast",
+                            "dark, teal highlight",
+                            "light, pale highlight",
+                            "dark blue text",
+                            "grey text",
+                            "light, blue window text"};
 
 } // namespace
 
@@ -160,17 +238,38 @@ private Q_SLOTS:
     void readableOnWhite()
     {
         QFETCH(QString, name);
-        const QPalette desktop = namedPalette(name);
-        QApplication::setPalette(desktop);
+        QApplication::setPalette(namedPalette(name));
+        // What the palette leaves out (the highlight, mostly) the style gives.
+        const QPalette desktop = QApplication::palette();
         GameFixture game("AAP\n", "OLIFANT\n");
         TForm1* form = game.form();
         checkColours(form, desktop);
         const QList<QAbstractButton*> captions{form->RadioButton1, form->RadioButton2, form->CheckBox1};
         for (QAbstractButton* caption : captions)
             QVERIFY2(drawnContrast(caption, captionArea(caption)) >= 7.0, qPrintable(caption->text()));
+        // The boxes' boundaries on white, unticked (the ring of the level
+        // not chosen, the sound box once cleared).
+        form->CheckBox1->setChecked(false);
+        for (QAbstractButton* box :
+             {static_cast<QAbstractButton*>(form->RadioButton2), static_cast<QAbstractButton*>(form->CheckBox1)}) {
+            const double contrast = drawnBoxContrast(box);
+            QVERIFY2(contrast >= 3.0, qPrintable(box->text() + ": " + QString::number(contrast, 'f', 2)));
+        }
+        form->CheckBox1->setChecked(true);
+
+        // The name selected in the name field, as drawn.
+        QVERIFY(QTest::qWaitForWindowActive(form));
+        form->Edit2->setText(QStringLiteral("Ans"));
+        form->Edit2->SetFocus();
+        const double nameSelected = drawnSelectionContrast(form->Edit2);
+        QVERIFY2(nameSelected >= 4.5, qPrintable(QString::number(nameSelected, 'f', 2)));
 
         // The letters as drawn: a letter slot, and a wrong letter.
         game.start("Ans");
+        // The "?" selected in the letter field after START, as drawn.
+        QCOMPARE(form->Edit1->selectedText(), QStringLiteral("?"));
+        const double letterSelected = drawnSelectionContrast(form->Edit1);
+        QVERIFY2(letterSelected >= 4.5, qPrintable(QString::number(letterSelected, 'f', 2)));
         game.tryEach("AZ");
         QCOMPARE(game.letterSlots(), QStringLiteral("AA_"));
         for (QWidget* slot : {WordSlots[0], WordSlots[2], WrongSlots[0]})
@@ -183,10 +282,11 @@ private Q_SLOTS:
     {
         QApplication::setPalette(namedPalette("light"));
         GameFixture game("AAP\n", "OLIFANT\n");
-        for (const QString& name : QStringList{"dark", "high contrast", "dark blue text", "light", "grey text", "light",
-                                               "light, blue window text", "light"}) {
-            const QPalette desktop = namedPalette(name);
-            QApplication::setPalette(desktop);
+        for (const QString& name :
+             QStringList{"dark", "high contrast", "dark blue text", "light", "grey text", "light",
+                         "light, blue window text", "light, pale highlight", "dark, teal highlight", "light"}) {
+            QApplication::setPalette(namedPalette(name));
+            const QPalette desktop = QApplication::palette();
             // The change reaches the widgets through posted events.
             QCoreApplication::processEvents();
             checkColours(game.form(), desktop);

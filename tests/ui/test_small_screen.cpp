@@ -1,7 +1,8 @@
 // The game on a screen too small for its window (800 x 600, Qt's offscreen
 // screen as the build configures it for this test): the window opens inside
-// the screen, frame included; its client area scrolls, and every control
-// stays reachable, with the mouse by scrolling and with the keys.
+// the screen, frame included; its client area scrolls, every control
+// stays reachable, with the mouse by scrolling and with the keys, and the
+// view follows the focus.
 
 #include "GameFixture.h"
 
@@ -77,6 +78,47 @@ private Q_SLOTS:
                           form->Image5->mapTo(form, form->Image5->rect().center() + QPoint(60, 0)));
         QCOMPARE(game.recorder().messages(), QStringList{"Ans. Je hebt 0 keer gewonnen, en 0 keer verloren"});
         QVERIFY(form->Panel1->isVisible());
+    }
+
+    // The view follows the focus: after Tab to the sound box and back to the
+    // name field, START gives the letter field the focus, and it shows with
+    // TRY! whole; so it does when the window comes back from another (as
+    // when a message closes) with the view scrolled away meanwhile.
+    void focusInView()
+    {
+        GameFixture game("AAP\n", "OLIFANT\n");
+        TForm1* form = game.form();
+        QVERIFY(QTest::qWaitForWindowActive(form));
+        auto* scroll = form->findChild<QScrollArea*>();
+        QTRY_VERIFY(form->Edit2->hasFocus());
+        QCOMPARE(shownPart(form->Edit2, scroll), form->Edit2->rect());
+        QCOMPARE(shownPart(form->Image6, scroll), form->Image6->rect());
+        QTest::keyClick(form->Edit2, Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), form->CheckBox1);
+        QCOMPARE(shownPart(form->CheckBox1, scroll), form->CheckBox1->rect());
+        QTest::keyClick(form->CheckBox1, Qt::Key_Backtab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), form->Edit2);
+        QTest::keyClicks(form->Edit2, "Ans");
+        QTest::keyClick(form->Edit2, Qt::Key_Return);
+        QTRY_VERIFY(form->Edit1->hasFocus());
+        QCOMPARE(shownPart(form->Edit1, scroll), form->Edit1->rect());
+        QCOMPARE(shownPart(form->Image2, scroll), form->Image2->rect());
+
+        scroll->horizontalScrollBar()->setValue(scroll->horizontalScrollBar()->maximum());
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        QVERIFY(shownPart(form->Image2, scroll) != form->Image2->rect());
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        other.close();
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form));
+        QVERIFY(form->Edit1->hasFocus());
+        QCOMPARE(shownPart(form->Edit1, scroll), form->Edit1->rect());
+        QCOMPARE(shownPart(form->Image2, scroll), form->Image2->rect());
     }
 };
 
