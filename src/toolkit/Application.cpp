@@ -71,6 +71,12 @@ TApplication::TApplication(const char* programName)
 {
     argv_[0] = const_cast<char*>(programName);
     argv_[1] = nullptr;
+    // Pixels go to the X server through its socket rather than shared memory:
+    // with shared memory Qt waits for the server before it paints pixels it
+    // sent before, a round trip that wakes two threads on every caret blink.
+    // The game's repaints are small, so the copy costs next to nothing.
+    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
+        qputenv("QT_XCB_NO_MITSHM", "1");
     app_ = std::make_unique<QApplication>(argc_, argv_);
     // Every text on screen is Dutch, Qt's own included, on any desktop. Qt's
     // translation is read from its own folder (a package of the system's);

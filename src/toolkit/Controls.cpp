@@ -266,7 +266,8 @@ void TLabel::showEvent(QShowEvent* event)
 
 // --- TEdit -------------------------------------------------------------------
 
-TEdit::TEdit(QWidget* parent, int left, int top, int width, int height, const TFont& font) : QLineEdit(parent)
+TEdit::TEdit(QWidget* parent, int left, int top, int width, int height, const TFont& font, bool covered)
+    : QLineEdit(parent), covered_(covered)
 {
     setGeometry(left, top, width, height);
     setFont(MakeFont(font));
@@ -299,8 +300,43 @@ void TEdit::SetFocus()
     selectAll();
 }
 
+void TEdit::SetCovered(bool covered)
+{
+    covered_ = covered;
+    if (!covered_)
+        layOutInFont();
+}
+
+void TEdit::layOutInFont()
+{
+    if (!fontHeld_)
+        return;
+    fontHeld_ = false;
+    QEvent fontChange(QEvent::FontChange);
+    QLineEdit::changeEvent(&fontChange);
+}
+
+void TEdit::changeEvent(QEvent* event)
+{
+    // The widget takes the font at once (font() and the metrics have it); only
+    // the text's layout waits for the field to be uncovered.
+    if (event->type() == QEvent::FontChange && covered_) {
+        fontHeld_ = true;
+        QWidget::changeEvent(event);
+        return;
+    }
+    QLineEdit::changeEvent(event);
+}
+
+void TEdit::paintEvent(QPaintEvent* event)
+{
+    layOutInFont();
+    QLineEdit::paintEvent(event);
+}
+
 void TEdit::focusInEvent(QFocusEvent* event)
 {
+    layOutInFont();
     QLineEdit::focusInEvent(event);
     const bool leftPress =
         event->reason() == Qt::MouseFocusReason && (QGuiApplication::mouseButtons() & Qt::LeftButton);

@@ -147,7 +147,10 @@ private:
 class TEdit : public QLineEdit {
     Q_OBJECT
 public:
-    TEdit(QWidget* parent, int left, int top, int width, int height, const TFont& font);
+    /// A field made `covered` (under another control) lays its text out in
+    /// its font only once uncovered or drawn: laying out text loads the font.
+    /// Its font and text are its own at once all the same.
+    TEdit(QWidget* parent, int left, int top, int width, int height, const TFont& font, bool covered = false);
 
     AnsiString Text() const;
     void SetText(const AnsiString& text);
@@ -160,17 +163,24 @@ public:
     /// shows it with the field that has the focus.
     void SetEnterButton(QWidget* button) { enterButton_ = button; }
     QWidget* EnterButton() const { return enterButton_; }
+    void SetCovered(bool covered);
 
     TNotifyEvent OnChange;
     /// Runs for every typed character before the field handles it.
     TKeyPressEvent OnKeyPress;
 
 protected:
+    void changeEvent(QEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
+    void layOutInFont();
+
     QPointer<QWidget> enterButton_;
+    bool covered_ = false;
+    bool fontHeld_ = false;
 };
 
 /// A windowed container with a one-pixel raised bevel.

@@ -22,6 +22,24 @@ PictureLoadObserver& loadObserver()
     return observer;
 }
 
+// Whether a built-in file is there, from its folder's listing: looking the
+// file itself up reads the start of its contents, which maps the memory
+// pages around them into the program long before the picture is drawn.
+bool resourceExists(const QString& path)
+{
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    if (!path.startsWith(QLatin1Char(':')) || slash < 0)
+        return QFile::exists(path);
+    // A folder's listing is protected in QResource, open to a subclass.
+    struct Folder : QResource {
+        using QResource::children;
+        using QResource::isDir;
+        using QResource::QResource;
+    };
+    const Folder folder(path.left(slash));
+    return folder.isDir() && folder.children().contains(path.mid(slash + 1));
+}
+
 // The part after the last full stop of the name, with the full stop.
 QString extensionOf(const QString& name)
 {
@@ -64,7 +82,7 @@ void TPicture::LoadFromResource(const QString& resourcePath)
     if (qGuiApp && qGuiApp->devicePixelRatio() > 1) {
         QString twice = resourcePath;
         twice.insert(twice.lastIndexOf(QLatin1Char('.')), QLatin1String("@2x"));
-        if (QFile::exists(twice)) {
+        if (resourceExists(twice)) {
             path = twice;
             ratio = 2;
         }
@@ -75,7 +93,7 @@ void TPicture::LoadFromResource(const QString& resourcePath)
             return;
         }
     }
-    if (!QFile::exists(path))
+    if (!resourceExists(path))
         qFatal("Built-in picture %s is missing", qPrintable(path));
     image_ = QImage();
     pendingResource_ = path;

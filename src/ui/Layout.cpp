@@ -74,7 +74,8 @@ TForm1::TForm1()
     Image5 = builtInPicture(client, 704, 384, 257, 57, "Image5", "Speel opnieuw");
     Image7 = builtInPicture(client, 264, 120, 497, 385, "Image7", "Galg");
     Image11 = builtInPicture(client, 16, 144, 217, 41, "Image11", "Vul hier je letter in");
-    Edit1 = new TEdit(client, 96, 200, 41, 45, kLetterFieldText);
+    // Under the start panel until the first game: its font waits until then.
+    Edit1 = new TEdit(client, 96, 200, 41, 45, kLetterFieldText, true);
     Edit1->SetMaxLength(1);
     Edit1->SetText("?");
     Edit1->setAccessibleName(QStringLiteral("Letter"));
@@ -102,6 +103,7 @@ TForm1::TForm1()
     Panel1->OnVisibleChange = [this] {
         const bool covered = toolkit::IsControlVisible(Panel1);
         Edit1->setFocusPolicy(covered ? Qt::NoFocus : Qt::StrongFocus);
+        Edit1->SetCovered(covered);
         (covered ? Edit2 : Edit1)->SetFocus();
     };
     Panel1->OnVisibleChange();

@@ -231,6 +231,29 @@ private Q_SLOTS:
         QCOMPARE(changes, 2);
     }
 
+    // A covered field has its font and text at once; its text is laid out in
+    // that font (the caret's height shows it) once the field is uncovered or
+    // drawn, whichever comes first.
+    void coveredEditLaysOutInItsFontWhenUncoveredOrDrawn()
+    {
+        const TFont large{QStringLiteral("Liberation Sans"), 40, false};
+        for (const bool byDrawing : {false, true}) {
+            QWidget parent;
+            parent.setFont(MakeFont(kFont));
+            auto* edit = new TEdit(&parent, 0, 0, 60, 60, large, true);
+            edit->SetText("?");
+            QCOMPARE(edit->font().pixelSize(), 40);
+            QCOMPARE(edit->Text(), AnsiString("?"));
+            QVERIFY2(edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().height() < 30, "laid out in the font under it while covered");
+            if (byDrawing)
+                edit->grab();
+            else
+                edit->SetCovered(false);
+            QVERIFY2(edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().height() >= 40, byDrawing ? "drawn" : "uncovered");
+            QCOMPARE(edit->Text(), AnsiString("?"));
+        }
+    }
+
     void editSelectsAllOnFocusUnlessClicked()
     {
         QWidget window;
