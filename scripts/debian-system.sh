@@ -55,7 +55,7 @@ case $purpose in
   *) echo "$0: unknown purpose $purpose (build, lint, test)" >&2; exit 2 ;;
 esac
 depends+=("$@")
-spec=$(printf '%s\n' "$release" "$variant" "$mirror" "${depends[@]}")
+spec=$(printf '%s\n' "$release" "$variant" "${depends[@]}")
 # The name holds a digest of what the system holds: a changed Build-Depends
 # makes a new system instead of building in an old one.
 digest=$(sha256sum <<<"$spec" | cut -c1-12)
@@ -96,8 +96,9 @@ mmdebstrap --variant="$variant" --format=tar \
   >"$log" 2>&1 || status=$?
 if [ "$status" -eq 0 ]; then
   mv "$tarball.new" "$tarball"
-  # Older systems of the same release and purpose (another package set).
-  find "$cache" -maxdepth 1 -name "$release-$purpose-*.tar" ! -name "$(basename "$tarball")" -delete
+  # Older systems of the same release and purpose (another package set),
+  # with their logs and locks.
+  find "$cache" -maxdepth 1 -name "$release-$purpose-*" ! -name "$release-$purpose-$digest.*" -delete
   echo "Made $(basename "$tarball") in $((SECONDS - started)) s ($(du -m "$tarball" | cut -f1) MiB)" >&2
   echo "$tarball"
   exit 0
