@@ -82,14 +82,17 @@ status=0
 # the packages are still checked against the archive's signatures. The
 # packages are installed by apt-get satisfy, which reads relations as
 # Build-Depends are read (versions, alternatives, build profiles, :any).
+# The downloaded packages stay until the last step, so the log tells what
+# making the system fetched.
 hooks=(--customize-hook="chroot \"\$1\" apt-get satisfy -y -q $(printf %q "$(IFS=,; echo "${depends[*]}")")"
+       --customize-hook='echo "downloaded: $(du -sm "$1/var/cache/apt/archives" | cut -f1) MiB of packages"'
        --customize-hook='chroot "$1" apt-get clean')
 if [ "$purpose" = build ]; then
   hooks+=(--customize-hook='echo "builder:x:1000:1000:Build user:/nonexistent:/bin/sh" >>"$1/etc/passwd"'
           --customize-hook='echo "builder:x:1000:" >>"$1/etc/group"'
           --customize-hook='mkdir -p "$1/build" && chown 1000:1000 "$1/build"')
 fi
-mmdebstrap --variant="$variant" --format=tar \
+mmdebstrap --variant="$variant" --format=tar --skip=essential/unlink \
   --aptopt='Acquire::Check-Valid-Until "false"' \
   --aptopt='APT::Install-Recommends "false"' \
   "${hooks[@]}" "$release" "$tarball.new" "$mirror" </dev/null \
@@ -99,7 +102,8 @@ if [ "$status" -eq 0 ]; then
   # Older systems of the same release and purpose (another package set),
   # with their logs and locks.
   find "$cache" -maxdepth 1 -name "$release-$purpose-*" ! -name "$release-$purpose-$digest.*" -delete
-  echo "Made $(basename "$tarball") in $((SECONDS - started)) s ($(du -m "$tarball" | cut -f1) MiB)" >&2
+  echo "Made $(basename "$tarball") in $((SECONDS - started)) s ($(du -m "$tarball" | cut -f1) MiB," \
+    "$(sed -n 's/^downloaded: //p' "$log")) " >&2
   echo "$tarball"
   exit 0
 fi
