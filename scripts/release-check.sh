@@ -7,9 +7,9 @@
 #    run by an ordinary user, with no network, HOME pointing nowhere, no
 #    display, session bus or sound server; the build runs its build-time
 #    tests, and a compiler warning fails it;
-#  - lintian -I -E --pedantic on the .changes (no error, no warning) and
-#    appstreamcli validate of the installed metainfo, in a system of the same
-#    release with those two tools.
+#  - lintian -I -E --pedantic on the .changes (no error, no warning), the
+#    check of how the packages are split, and appstreamcli validate of the
+#    installed metainfo, in a system of the same release with those tools.
 # Each release keeps a compiler cache of its own (bound into its build
 # system), so a second run compiles little. Where unstable's Build-Depends
 # cannot be installed from the archive as it is (in the middle of a
@@ -70,6 +70,7 @@ lint_script='
 set -euo pipefail
 status=0
 setpriv --reuid=65534 --regid=65534 --clear-groups bash /check/lintian.sh /result/vorrel_*.changes || status=1
+setpriv --reuid=65534 --regid=65534 --clear-groups bash /check/check_packages.sh /result/vorrel_*.changes || status=1
 mkdir /tmp/installed
 dpkg-deb -x /result/vorrel_*.deb /tmp/installed
 echo "appstreamcli $(appstreamcli --version | sed -n "s/^AppStream version: //p")"
