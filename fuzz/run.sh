@@ -12,10 +12,8 @@ repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$(realpath -m "${1:-$repo/build-fuzz}")"
 seconds="${2:-60}"
 
-cmake -S "$repo" -B "$build" \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DVORREL_BUILD_FUZZ=ON -DVORREL_BUILD_TESTS=OFF >/dev/null
+# The fuzz build of CMakePresets.json, in the folder given.
+(cd "$repo" && cmake --preset fuzz -B "$build" >/dev/null)
 cmake --build "$build" --target vorrel_fuzz -j"$(nproc)"
 
 # The targets run at once, each on a core of its own where there are enough.

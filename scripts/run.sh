@@ -8,8 +8,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build"
 "$root/scripts/install-deps.sh" build
 source "$root/scripts/compiler-cache.sh"
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release "${compiler_launcher[@]}" >/dev/null
-cmake --build "$build" --target vorrel vorrel_data -j"$(nproc)"
+# The release build of CMakePresets.json, the one scripts/test.sh tests.
+(cd "$root" && cmake --preset release "${compiler_launcher[@]}" >/dev/null && cmake --build --preset game -j"$(nproc)")
 
 cd "$build/data"
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then

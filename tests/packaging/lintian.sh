@@ -5,11 +5,28 @@
 # and pedantic tags that remain are explained in the README.
 #
 #   lintian.sh CHANGES
+#
+# The verdict is read from what the lintian at hand reports, by severity, and
+# names no tag: a warning that only a newer lintian knows fails the check, and
+# a tag that an older lintian does not know cannot break it.
 set -euo pipefail
 [ $# -eq 1 ] || { echo "usage: $0 CHANGES" >&2; exit 2; }
-echo "lintian -I -E --pedantic $(basename "$1")"
+echo "lintian $(lintian --print-version) -I -E --pedantic $(basename "$1")"
 # lintian leaves some of its scratch files behind: they go with this folder.
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 trap 'exit 143' TERM
-TMPDIR=$scratch lintian -I -E --pedantic --fail-on error,warning "$1"
+status=0
+TMPDIR=$scratch lintian -I -E --pedantic --fail-on none "$1" >"$scratch/tags" 2>&1 || status=$?
+cat "$scratch/tags"
+# Status 0 is any verdict, as --fail-on none asks; anything else is lintian
+# itself failing (an unreadable package, a broken installation).
+if [ "$status" -ne 0 ]; then
+  echo "lintian failed (exit status $status)" >&2
+  exit 1
+fi
+count() { grep -c "^$1: " "$scratch/tags" || true; }
+errors=$(count E)
+warnings=$(count W)
+echo "lintian: $errors errors, $warnings warnings, $(count I) information, $(count P) pedantic, $(count X) experimental"
+[ "$errors" -eq 0 ] && [ "$warnings" -eq 0 ]

@@ -74,8 +74,8 @@ private Q_SLOTS:
             if (got[b] != expected[b])
                 QFAIL(qPrintable(QStringLiteral("byte %1 is U+%2, the code page says U+%3")
                                      .arg(b, 2, 16, QLatin1Char('0'))
-                                     .arg(got[b].unicode(), 4, 16, QLatin1Char('0'))
-                                     .arg(expected[b].unicode(), 4, 16, QLatin1Char('0'))));
+                                     .arg(int(got[b].unicode()), 4, 16, QLatin1Char('0'))
+                                     .arg(int(expected[b].unicode()), 4, 16, QLatin1Char('0'))));
         }
 
         QString everyCharacter;
@@ -90,9 +90,9 @@ private Q_SLOTS:
             const char want = index >= 0 ? char(index) : '?';
             if (bytes[size_t(i)] != want)
                 QFAIL(qPrintable(QStringLiteral("U+%1 becomes byte %2, the code page says %3")
-                                     .arg(everyCharacter[i].unicode(), 4, 16, QLatin1Char('0'))
-                                     .arg(uchar(bytes[size_t(i)]), 2, 16, QLatin1Char('0'))
-                                     .arg(uchar(want), 2, 16, QLatin1Char('0'))));
+                                     .arg(int(everyCharacter[i].unicode()), 4, 16, QLatin1Char('0'))
+                                     .arg(int(uchar(bytes[size_t(i)])), 2, 16, QLatin1Char('0'))
+                                     .arg(int(uchar(want)), 2, 16, QLatin1Char('0'))));
         }
     }
 
