@@ -7,6 +7,7 @@
 #include "toolkit/AnsiString.h"
 #include "toolkit/AnsiStringArray.h"
 #include "toolkit/Controls.h"
+#include "toolkit/Edit.h"
 #include "toolkit/Form.h"
 #include "toolkit/GifAnimator.h"
 

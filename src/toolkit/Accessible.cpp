@@ -8,6 +8,7 @@
 
 #include "Announcer.h"
 #include "Controls.h"
+#include "Edit.h"
 #include "Form.h"
 
 #include <QAccessibleWidget>

@@ -2,12 +2,8 @@
 
 #include "Colours.h"
 #include "Guard.h"
-#include "OneLine.h"
 
-#include <QFocusEvent>
 #include <QFontMetrics>
-#include <QGuiApplication>
-#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
@@ -38,12 +34,6 @@ void setPressedIn(QWidget* control, TImage* image)
     control->window()->setProperty(kPressedProperty, QVariant::fromValue(QPointer<TImage>(image)));
 }
 
-void fire(const TNotifyEvent& handler, TObject* sender)
-{
-    if (handler)
-        RunGuarded([&] { handler(sender); });
-}
-
 // Labels and panels paint the colour of their parent's background.
 void useParentColour(QWidget* control)
 {
@@ -54,6 +44,12 @@ void useParentColour(QWidget* control)
 }
 
 } // namespace
+
+void FireEvent(const TNotifyEvent& handler, TObject* sender)
+{
+    if (handler)
+        RunGuarded([&] { handler(sender); });
+}
 
 QFont MakeFont(const TFont& font)
 {
@@ -204,7 +200,7 @@ void TImage::mousePressEvent(QMouseEvent* event)
     // wherever it happens; only a left press can end in a click.
     setPressedIn(this, event->button() == Qt::LeftButton ? this : nullptr);
     failuresAtPress_ = FailedHandlerCount();
-    fire(OnMouseDown, this);
+    FireEvent(OnMouseDown, this);
 }
 
 void TImage::mouseReleaseEvent(QMouseEvent* event)
@@ -213,7 +209,7 @@ void TImage::mouseReleaseEvent(QMouseEvent* event)
         return;
     setPressedIn(this, nullptr);
     if (FailedHandlerCount() == failuresAtPress_ && rect().contains(event->position().toPoint()))
-        fire(OnClick, this);
+        FireEvent(OnClick, this);
 }
 
 void TImage::mouseDoubleClickEvent(QMouseEvent* event)
@@ -262,98 +258,6 @@ void TLabel::showEvent(QShowEvent* event)
         adjustSize();
     }
     QLabel::showEvent(event);
-}
-
-// --- TEdit -------------------------------------------------------------------
-
-TEdit::TEdit(QWidget* parent, int left, int top, int width, int height, const TFont& font, bool covered)
-    : QLineEdit(parent), covered_(covered)
-{
-    setGeometry(left, top, width, height);
-    setFont(MakeFont(font));
-    KeepSelectionReadable(this);
-    KeepOnOneLine(this);
-    connect(this, &QLineEdit::textChanged, this, [this] { fire(OnChange, this); });
-    PlaceWindowedControl(this);
-}
-
-AnsiString TEdit::Text() const
-{
-    return UnicodeToAnsi(text());
-}
-
-void TEdit::SetText(const AnsiString& value)
-{
-    const QString unicode = AnsiToUnicode(value);
-    if (unicode != text())
-        setText(unicode);
-}
-
-void TEdit::SetMaxLength(int length)
-{
-    setMaxLength(length > 0 ? length : 32767);
-}
-
-void TEdit::SetFocus()
-{
-    setFocus(Qt::OtherFocusReason);
-    selectAll();
-}
-
-void TEdit::SetCovered(bool covered)
-{
-    covered_ = covered;
-    if (!covered_)
-        layOutInFont();
-}
-
-void TEdit::layOutInFont()
-{
-    if (!fontHeld_)
-        return;
-    fontHeld_ = false;
-    QEvent fontChange(QEvent::FontChange);
-    QLineEdit::changeEvent(&fontChange);
-}
-
-void TEdit::changeEvent(QEvent* event)
-{
-    // The widget takes the font at once (font() and the metrics have it); only
-    // the text's layout waits for the field to be uncovered.
-    if (event->type() == QEvent::FontChange && covered_) {
-        fontHeld_ = true;
-        QWidget::changeEvent(event);
-        return;
-    }
-    QLineEdit::changeEvent(event);
-}
-
-void TEdit::paintEvent(QPaintEvent* event)
-{
-    layOutInFont();
-    QLineEdit::paintEvent(event);
-}
-
-void TEdit::focusInEvent(QFocusEvent* event)
-{
-    layOutInFont();
-    QLineEdit::focusInEvent(event);
-    const bool leftPress =
-        event->reason() == Qt::MouseFocusReason && (QGuiApplication::mouseButtons() & Qt::LeftButton);
-    if (!leftPress)
-        selectAll();
-}
-
-void TEdit::keyPressEvent(QKeyEvent* event)
-{
-    const QString typed = event->text();
-    if (!typed.isEmpty() && OnKeyPress) {
-        const char key = UnicodeToAnsi(typed.left(1)).front();
-        // A failing handler ends the handling of this key.
-        if (!RunGuarded([&] { OnKeyPress(this, key); }))
-            return;
-    }
-    QLineEdit::keyPressEvent(event);
 }
 
 // --- TPanel ------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "Form.h"
 
 #include "Controls.h"
+#include "Edit.h"
 #include "Guard.h"
 
 #include <QApplication>

@@ -5,6 +5,7 @@
 #include "Recorder.h"
 #include "toolkit/Accessible.h"
 #include "toolkit/Controls.h"
+#include "toolkit/Edit.h"
 #include "toolkit/Exceptions.h"
 
 #include <QAccessible>

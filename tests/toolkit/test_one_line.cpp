@@ -4,6 +4,7 @@
 
 #include "toolkit/Accessible.h"
 #include "toolkit/Controls.h"
+#include "toolkit/Edit.h"
 
 #include <QAccessible>
 #include <QAccessibleEditableTextInterface>

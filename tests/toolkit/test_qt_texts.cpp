@@ -5,6 +5,7 @@
 
 #include "toolkit/Application.h"
 #include "toolkit/Controls.h"
+#include "toolkit/Edit.h"
 
 #include <QAction>
 #include <QMenu>
