@@ -43,7 +43,7 @@ private:
 
 class TestFormFirstShow : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void mapsInsideTheScreenThenTakesItsFrame()
     {
         // The designed place lies on the small screen, the primary one is large.

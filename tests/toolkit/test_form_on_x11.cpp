@@ -364,7 +364,7 @@ class TestFormOnX11 : public QObject {
 public:
     explicit TestFormOnX11(Desktop& desktop) : desktop_(desktop) {}
 
-private slots:
+private Q_SLOTS:
     // clang-format off
     void firstShow_data()
     {

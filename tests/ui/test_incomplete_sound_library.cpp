@@ -15,7 +15,7 @@
 
 class TestIncompleteSoundLibrary : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     // The library this run finds is the stand-in, and it loads.
     void initTestCase()
     {
