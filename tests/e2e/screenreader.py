@@ -9,16 +9,27 @@ ends; the file given to Orca is therefore a pseudo-terminal, which Python
 writes line by line, and a thread here reads the other end as it comes. Its
 settings live in the session's own home folder, so nothing of the machine's
 desktop is read or changed.
+
+Orca refuses to start while another process named orca of the same user
+exists (it asks `pgrep -u UID -x orca`), and it would be told apart from
+another flow's Orca by nothing. Each flow therefore runs in a PID namespace
+of its own (tests/support/own-world.sh), where its Orca is the only one; a
+flow never replaces, stops or waits for an Orca it did not start. Without
+that namespace the flow skips (CTest's skip code) rather than meet another
+Orca.
 """
 
 import os
 import pty
 import re
+import sys
 import threading
 import time
 import tty
 
 from common import Failure, check, check_equal, log, wait_until
+
+SKIPPED = 77  # CTest's SKIP_RETURN_CODE
 
 _SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*)' ?\{")
 
@@ -27,6 +38,11 @@ class ScreenReader:
     """Orca, started before the game so it sees the window appear."""
 
     def __init__(self, game):
+        if os.environ.get("VORREL_OWN_WORLD") != "yes":
+            print("skipped: the screen reader needs a PID namespace of its own, where no other Orca of "
+                  "this user runs (run the flow through ctest, which starts it in tests/support/own-world.sh; "
+                  "that needs user namespaces as an ordinary user)", flush=True)
+            sys.exit(SKIPPED)
         self._text = []
         self._lock = threading.Lock()
         master, slave = pty.openpty()
