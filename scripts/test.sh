@@ -127,7 +127,7 @@ if [ "$(id -u)" -eq 0 ]; then
   [ "$checks" -eq 0 ] || { echo "package checks failed: build/package-checks.log" >&2; exit 1; }
 fi
 
-# One test more than there are cores: the sound tests, one at a time, spend
+# One test more than there are cores: the sound tests, started first, spend
 # nearly all their time waiting for sound servers and timers.
 test_jobs=$((jobs + 1))
 
