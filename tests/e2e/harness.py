@@ -68,6 +68,7 @@ class Session:
             self._start_window_manager()
             self._start_accessibility_bus()
         except BaseException:
+            self._dump_logs()
             self.close()
             raise
         return self

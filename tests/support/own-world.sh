@@ -11,7 +11,9 @@
 # - /tmp is a file system of its own in memory (the folders under /tmp that
 #   hold the test's working folder or this script are mounted back in), so
 #   its X server's sockets, sockets of D-Bus and the sound server and every
-#   temporary folder are its own; HOME, the XDG folders and TMPDIR point there;
+#   temporary folder are its own; HOME, the XDG folders and TMPDIR point there
+#   (and /var/lib/xkb, where an X server run by root keeps its keymap, is
+#   its own too);
 # - its network has nothing but an unconfigured loopback: no outside world,
 #   and abstract Unix sockets (X servers, D-Bus) of its own.
 # When the command ends, or this process is killed (CTest's time-out sends
@@ -94,6 +96,9 @@ case $stage in
       fi
     done
     exec 8<&-
+    # An X server run by root writes its compiled keymap to /var/lib/xkb,
+    # named by its display number, which is :0 in every world.
+    [[ ! -d /var/lib/xkb ]] || mount -t tmpfs -o mode=755 tmpfs /var/lib/xkb
     uid=$VORREL_WORLD_UID gid=$VORREL_WORLD_GID
     unset VORREL_WORLD_UID VORREL_WORLD_GID
     mkdir -p /tmp/home/.config /tmp/home/.cache /tmp/home/.local/share /tmp/runtime
