@@ -27,7 +27,7 @@ import threading
 import time
 import tty
 
-from common import Failure, check, check_equal, log, wait_until
+from common import DEFAULT_TIMEOUT, Failure, check, check_equal, log, wait_until
 
 SKIPPED = 77  # CTest's SKIP_RETURN_CODE
 
@@ -77,7 +77,7 @@ class ScreenReader:
         """Everything the screen reader said so far, one utterance each, in order."""
         return [match.group(1) for match in _SPOKEN.finditer(self._read())]
 
-    def wait_for_speech(self, text, start=0):
+    def wait_for_speech(self, text, start=0, timeout=DEFAULT_TIMEOUT, quiet=False):
         """Waits until an utterance from `start` on contains `text`; returns
         the index after it, to look for what follows."""
         def found():
@@ -86,9 +86,33 @@ class ScreenReader:
                     return index + 1
             return None
         try:
-            return wait_until(found, "the screen reader to say %r" % text)
+            return wait_until(found, "the screen reader to say %r" % text, timeout)
         except Failure as failure:
+            if quiet:
+                raise
             raise Failure("%s; after %r it said: %r" % (failure, self.spoken()[:start], self.spoken()[start:]))
+
+    def wait_for_window(self, game, nudge_after=5.0):
+        """Waits until the screen reader has told the game's window, as it does
+        when the window becomes active; returns the index after it.
+
+        Qt's accessibility bridge starts only once the accessibility bus's
+        address has come back from the session bus; a window activated before
+        that, as the window manager activates the new window, is not told to
+        any screen reader (seen about once in twenty screen-reader flows at
+        twice as many jobs as cores on a loaded machine). When nothing has
+        been told after `nudge_after` seconds, the flow takes the focus away
+        from the window and gives it back, as a user would who switched
+        windows, and says so in its log."""
+        try:
+            return self.wait_for_speech("Vorrel frame", timeout=nudge_after, quiet=True)
+        except Failure:
+            pass
+        log("the screen reader has not told the window in %.0f s: the window is activated again" % nudge_after)
+        root = re.search(r"Window id: (0x[0-9a-f]+)", game.run(["xwininfo", "-root"])).group(1)
+        game.run(["xdotool", "windowfocus", "--sync", str(int(root, 16))], check=True)
+        game.run(["xdotool", "windowactivate", "--sync", game.window], check=True)
+        return self.wait_for_speech("Vorrel frame")
 
     def told_once(self, at, text):
         """Waits for the notification `text` and checks that it is the only
