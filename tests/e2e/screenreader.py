@@ -27,7 +27,7 @@ import threading
 import time
 import tty
 
-from common import DEFAULT_TIMEOUT, Failure, check, check_equal, log, wait_until
+from common import Failure, check, check_equal, log, wait_until
 
 SKIPPED = 77  # CTest's SKIP_RETURN_CODE
 
@@ -56,6 +56,19 @@ class ScreenReader:
         # Held open here too: the other end reads nothing once no one holds this one.
         self._slave = slave
         wait_until(lambda: "Startup complete" in self._read(), "the screen reader to start", timeout=60)
+        # Orca asks the accessibility registry for the events it listens to,
+        # and the game's Qt asks the registry once, when it starts, which
+        # events anyone listens to: a game started before the registry
+        # lists Orca's would send Orca nothing (seen on a loaded machine:
+        # the window is never told). The game starts once the registry
+        # lists the window's activation.
+        bus = re.search(r'string "([^"]+)"', game.run(
+            ["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus",
+             "org.a11y.Bus.GetAddress"])).group(1)
+        wait_until(lambda: '"Window:Activate:"' in game.run(
+            ["dbus-send", "--bus=" + bus, "--print-reply", "--dest=org.a11y.atspi.Registry",
+             "/org/a11y/atspi/registry", "org.a11y.atspi.Registry.GetRegisteredEvents"]),
+            "the screen reader's events at the accessibility registry")
         log("screen reader running")
 
     def _drain(self):
@@ -77,7 +90,7 @@ class ScreenReader:
         """Everything the screen reader said so far, one utterance each, in order."""
         return [match.group(1) for match in _SPOKEN.finditer(self._read())]
 
-    def wait_for_speech(self, text, start=0, timeout=DEFAULT_TIMEOUT, quiet=False):
+    def wait_for_speech(self, text, start=0):
         """Waits until an utterance from `start` on contains `text`; returns
         the index after it, to look for what follows."""
         def found():
@@ -86,33 +99,9 @@ class ScreenReader:
                     return index + 1
             return None
         try:
-            return wait_until(found, "the screen reader to say %r" % text, timeout)
+            return wait_until(found, "the screen reader to say %r" % text)
         except Failure as failure:
-            if quiet:
-                raise
             raise Failure("%s; after %r it said: %r" % (failure, self.spoken()[:start], self.spoken()[start:]))
-
-    def wait_for_window(self, game, nudge_after=5.0):
-        """Waits until the screen reader has told the game's window, as it does
-        when the window becomes active; returns the index after it.
-
-        Qt's accessibility bridge starts only once the accessibility bus's
-        address has come back from the session bus; a window activated before
-        that, as the window manager activates the new window, is not told to
-        any screen reader (seen about once in twenty screen-reader flows at
-        twice as many jobs as cores on a loaded machine). When nothing has
-        been told after `nudge_after` seconds, the flow takes the focus away
-        from the window and gives it back, as a user would who switched
-        windows, and says so in its log."""
-        try:
-            return self.wait_for_speech("Vorrel frame", timeout=nudge_after, quiet=True)
-        except Failure:
-            pass
-        log("the screen reader has not told the window in %.0f s: the window is activated again" % nudge_after)
-        root = re.search(r"Window id: (0x[0-9a-f]+)", game.run(["xwininfo", "-root"])).group(1)
-        game.run(["xdotool", "windowfocus", "--sync", str(int(root, 16))], check=True)
-        game.run(["xdotool", "windowactivate", "--sync", game.window], check=True)
-        return self.wait_for_speech("Vorrel frame")
 
     def told_once(self, at, text):
         """Waits for the notification `text` and checks that it is the only
