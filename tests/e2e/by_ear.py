@@ -21,7 +21,7 @@ def screen_reader_series(game, args):
         return after
 
     game.start_game()
-    at = reader.wait_for_window(game)
+    at = reader.wait_for_speech("Vorrel frame")
     start_without_sound(game)
     at = reader.told_once(at, board("open, open, open"))
 

@@ -257,7 +257,7 @@ def screen_reader(game, args):
     reader = ScreenReader(game)
 
     game.start_game()
-    at = reader.wait_for_window(game)
+    at = reader.wait_for_speech("Vorrel frame")
     start_without_sound(game)
     check(not any("notification" in said for said in reader.spoken()[:at]), "nothing told before the start")
     at = reader.told_once(at, board("open, open, open"))

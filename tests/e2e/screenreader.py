@@ -103,32 +103,6 @@ class ScreenReader:
         except Failure as failure:
             raise Failure("%s; after %r it said: %r" % (failure, self.spoken()[:start], self.spoken()[start:]))
 
-    def wait_for_window(self, game, nudge_after=5.0):
-        """Waits until the screen reader has told the game's window, as it does
-        when the window becomes active; returns the index after it.
-
-        Qt asks the session bus for the accessibility bus without waiting for
-        the answer; a window activated before its bridge is connected is told
-        to no screen reader (seen on a loaded machine, about once in twenty
-        screen-reader flows, with the game seconds late in the accessibility
-        tree). When nothing has been told `nudge_after` seconds after the
-        game is in the tree, the flow moves the keyboard focus away from the
-        window and back, as a user who switched windows would, and says so in
-        its log; what the screen reader says from then on is checked as
-        before."""
-        deadline = time.monotonic() + nudge_after
-        while time.monotonic() < deadline:
-            for index, said in enumerate(self.spoken()):
-                if "Vorrel frame" in said:
-                    return index + 1
-            time.sleep(0.05)
-        log("the screen reader has not told the window in %.0f s: the focus goes away and back" % nudge_after)
-        root = re.search(r"Window id: (0x[0-9a-f]+)", game.run(["xwininfo", "-root"])).group(1)
-        game.run(["xdotool", "windowfocus", str(int(root, 16))], check=True)
-        time.sleep(0.3)
-        game.run(["xdotool", "windowactivate", "--sync", game.window], check=True)
-        return self.wait_for_speech("Vorrel frame")
-
     def told_once(self, at, text):
         """Waits for the notification `text` and checks that it is the only
         one told since `at`; returns the index after it."""
