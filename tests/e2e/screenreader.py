@@ -57,11 +57,10 @@ class ScreenReader:
         self._slave = slave
         wait_until(lambda: "Startup complete" in self._read(), "the screen reader to start", timeout=60)
         # Orca asks the accessibility registry for the events it listens to,
-        # and the game's Qt asks the registry once, when it starts, which
-        # events anyone listens to: a game started before the registry
-        # lists Orca's would send Orca nothing (seen on a loaded machine:
-        # the window is never told). The game starts once the registry
-        # lists the window's activation.
+        # and the game's Qt asks the registry, when its accessibility starts,
+        # which events anyone listens to: the game starts only once the
+        # registry lists Orca's (the window's activation among them), so it
+        # never starts before the screen reader is really listening.
         bus = re.search(r'string "([^"]+)"', game.run(
             ["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus",
              "org.a11y.Bus.GetAddress"])).group(1)
