@@ -70,7 +70,7 @@ start_server() {
       --realtime=no --high-priority=no --disable-shm=yes \
       --load="module-null-sink sink_name=test_null norewinds=1" \
       --load="module-native-protocol-unix socket=$socket auth-anonymous=1" \
-      --log-target=stderr </dev/null >"$log" 2>&1 &
+      --log-target=stderr --log-level=info </dev/null >"$log" 2>&1 &
   echo $! >"$pidfile"
 
   local pid deadline=$((SECONDS + 10))

@@ -63,7 +63,7 @@ step "Debian packages"
 rm -f "$root"/build/vorrel_*.deb "$root"/build/vorrel-data_*.deb
 cp "$root"/build/deb/vorrel_*.deb "$root"/build/deb/vorrel-data_*.deb "$root/build/"
 
-# One test more than there are cores: the sound tests, one at a time, spend
+# One test more than there are cores: the sound tests, started first, spend
 # nearly all their time waiting for sound servers and timers.
 test_jobs=$((jobs + 1))
 

@@ -67,6 +67,7 @@ class Session:
             self._start_window_manager()
             self._start_accessibility_bus()
         except BaseException:
+            self._dump_logs()
             self.close()
             raise
         return self
@@ -179,7 +180,7 @@ class Session:
         env.update(extra_env)
         if self.sound_server:
             env["PULSE_SERVER"] = self.sound_server
-            self.sounds = SoundWatch(self.sound_server, self.env)
+            self.sounds = SoundWatch(self.sound_server)
         self.game = self._spawn(self.name, self.wrapper + [self.program], cwd=self.workdir, env=env)
         if self.sounds is not None:
             self.sounds.pid = self.game.pid

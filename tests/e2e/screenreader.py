@@ -9,16 +9,27 @@ ends; the file given to Orca is therefore a pseudo-terminal, which Python
 writes line by line, and a thread here reads the other end as it comes. Its
 settings live in the session's own home folder, so nothing of the machine's
 desktop is read or changed.
+
+Orca refuses to start while another process named orca of the same user
+exists (it asks `pgrep -u UID -x orca`), and it would be told apart from
+another flow's Orca by nothing. Each flow therefore runs in a PID namespace
+of its own (tests/support/own-world.sh), where its Orca is the only one; a
+flow never replaces, stops or waits for an Orca it did not start. Without
+that namespace the flow skips (CTest's skip code) rather than meet another
+Orca.
 """
 
 import os
 import pty
 import re
+import sys
 import threading
 import time
 import tty
 
 from common import Failure, check, check_equal, log, wait_until
+
+SKIPPED = 77  # CTest's SKIP_RETURN_CODE
 
 _SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*)' ?\{")
 
@@ -27,6 +38,11 @@ class ScreenReader:
     """Orca, started before the game so it sees the window appear."""
 
     def __init__(self, game):
+        if os.environ.get("VORREL_OWN_WORLD") != "yes":
+            print("skipped: the screen reader needs a PID namespace of its own, where no other Orca of "
+                  "this user runs (run the flow through ctest, which starts it in tests/support/own-world.sh; "
+                  "that needs user namespaces as an ordinary user)", flush=True)
+            sys.exit(SKIPPED)
         self._text = []
         self._lock = threading.Lock()
         master, slave = pty.openpty()
@@ -40,6 +56,18 @@ class ScreenReader:
         # Held open here too: the other end reads nothing once no one holds this one.
         self._slave = slave
         wait_until(lambda: "Startup complete" in self._read(), "the screen reader to start", timeout=60)
+        # Orca asks the accessibility registry for the events it listens to,
+        # and the game's Qt asks the registry, when its accessibility starts,
+        # which events anyone listens to: the game starts only once the
+        # registry lists Orca's (the window's activation among them), so it
+        # never starts before the screen reader is really listening.
+        bus = re.search(r'string "([^"]+)"', game.run(
+            ["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus",
+             "org.a11y.Bus.GetAddress"])).group(1)
+        wait_until(lambda: '"Window:Activate:"' in game.run(
+            ["dbus-send", "--bus=" + bus, "--print-reply", "--dest=org.a11y.atspi.Registry",
+             "/org/a11y/atspi/registry", "org.a11y.atspi.Registry.GetRegisteredEvents"]),
+            "the screen reader's events at the accessibility registry")
         log("screen reader running")
 
     def _drain(self):

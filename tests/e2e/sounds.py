@@ -1,57 +1,67 @@
-"""Which sounds the game plays, as the sound server reports them."""
+"""Which sounds the game plays, from the sound server's own record.
+
+The flow's sound server (scripts/sound-server.sh) logs at level "info": it
+writes every stream it creates into its log, with all the stream's
+properties, in the same step that creates it and before it answers the
+client. Reading that log misses no stream, however short and however busy the
+machine: there is no event to be told of and no stream to look up while it
+still exists."""
 
 import os
-import subprocess
-import threading
+import re
 
-from common import stop_process, wait_until
+from common import Failure
+
+# A stream's creation, then one line per property, indented.
+_CREATED = re.compile(r'sink-input\.c: Created input (\d+) ')
+_PROPERTY = re.compile(r'sink-input\.c:     ([\w.-]+) = "(.*)"$')
+
+
+def server_log(address):
+    """The log of the server at `address` ("unix:DIR/native"), DIR/server.log."""
+    if not address.startswith("unix:"):
+        raise Failure("no log for the sound server %r" % address)
+    return os.path.join(os.path.dirname(address[len("unix:"):]), "server.log")
+
+
+def streams(text):
+    """The streams created in a server log's text, in order, each a dict of
+    its properties. The last block counts once a line follows it or it names
+    both its program and its file (a line still being written is left out)."""
+    found = []
+    block = None
+    lines = text.split("\n")[:-1]  # whole lines only
+    for line in lines:
+        if block is not None:
+            match = _PROPERTY.search(line)
+            if match:
+                block[match.group(1)] = match.group(2)
+                continue
+            found.append(block)
+            block = None
+        if _CREATED.search(line):
+            block = {}
+    if block is not None and "application.process.id" in block and "media.filename" in block:
+        found.append(block)
+    return found
 
 
 class SoundWatch:
-    """Notes every sound one process starts on the sound server, by file name.
+    """Notes every sound one process (`pid`, set once it runs) plays on the
+    sound server at `address`, by file name."""
 
-    The server reports each new stream; the stream's properties name the
-    program that plays it and the file it plays."""
-
-    def __init__(self, server, env):
-        self.server = server
-        self.env = dict(env, PULSE_SERVER=server)
+    def __init__(self, address):
+        self.log = server_log(address)
+        if not os.path.exists(self.log):
+            raise Failure("the sound server's log %s is missing" % self.log)
         self.pid = None
-        self._heard = []
-        self._lock = threading.Lock()
-        self._subscriber = subprocess.Popen(
-            ["pactl", "subscribe"], env=self.env, stdin=subprocess.DEVNULL,
-            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True, start_new_session=True)
-        self._thread = threading.Thread(target=self._watch, daemon=True)
-        self._thread.start()
-        # The subscription holds once the server lists us as a client.
-        wait_until(lambda: "pactl" in self._pactl("list", "short", "clients"), "the sound server")
-
-    def _pactl(self, *args):
-        return subprocess.run(["pactl"] + list(args), env=self.env, stdout=subprocess.PIPE,
-                              stderr=subprocess.DEVNULL, text=True, timeout=30).stdout
-
-    def _watch(self):
-        pattern = "Event 'new' on sink-input #"
-        for line in self._subscriber.stdout:
-            if pattern in line:
-                self._note(line.split("#", 1)[1].strip())
-
-    def _note(self, index):
-        for block in self._pactl("list", "sink-inputs").split("Sink Input #")[1:]:
-            if block.split("\n", 1)[0].strip() != index:
-                continue
-            properties = dict(
-                (key.strip(), value.strip().strip('"'))
-                for key, _, value in (line.partition(" = ") for line in block.splitlines()) if value)
-            if self.pid is not None and properties.get("application.process.id") == str(self.pid):
-                with self._lock:
-                    self._heard.append(os.path.basename(properties.get("media.filename", "?")))
 
     def heard(self):
         """The files played so far, in order."""
-        with self._lock:
-            return list(self._heard)
+        with open(self.log, encoding="utf-8", errors="replace") as file:
+            text = file.read()
+        return [os.path.basename(stream.get("media.filename", "?")) for stream in streams(text)
+                if self.pid is not None and stream.get("application.process.id") == str(self.pid)]
 
     def stop(self):
-        stop_process(self._subscriber)
+        pass

@@ -57,7 +57,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY2(qEnvironmentVariableIsSet("PULSE_SERVER"),
-                 "needs the private sound server: run through ctest (fixture sound_server)");
+                 "needs a private sound server: run it through ctest (tests/support/own-world.sh --sound-server)");
         QVERIFY(root_.isValid());
 
         QVERIFY(UseOwnSoundTheme(

@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <linux/capability.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -214,15 +216,25 @@ private Q_SLOTS:
         QCOMPARE(message, QStringLiteral("I/O error %1").arg(ENOMEM));
     }
 
-    // Root reads every file, so the refusal is checked as an ordinary user in a child.
+    // The file is unreadable to everyone, its owner too. Root, and a user
+    // that is root in a user namespace, would still read it through the
+    // capabilities that override file permissions: the child that opens it
+    // gives them up first, so the refusal is checked for root and for an
+    // ordinary user alike.
     void unreadableFileIsAccessDenied()
     {
         write("secret.txt", "X\n");
-        QFile::setPermissions("secret.txt", QFile::ReadOwner | QFile::WriteOwner);
+        QVERIFY(QFile::setPermissions("secret.txt", QFile::Permissions()));
         const pid_t child = fork();
         if (child == 0) {
-            if (geteuid() == 0 && setuid(65534) != 0)
+            __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+            __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3]{};
+            if (syscall(SYS_capget, &header, data) != 0)
                 _exit(3);
+            for (auto& word : data)
+                word.effective = 0;
+            if (syscall(SYS_capset, &header, data) != 0)
+                _exit(4);
             _exit(openError("secret.txt") == QStringLiteral("File access denied") ? 0 : 1);
         }
         int status = 0;
