@@ -4,8 +4,8 @@
              --word-lists EASY HARD --pictures FILE... --sounds FILE...
     flows.py --list     names every flow, one a line
 
-Each flow starts its own X server, window manager and game (see harness.py),
-plays as a player would, with keys and clicks, and checks what the window and
+Each flow starts its own X server, window manager and game (see desktop.py
+and harness.py), plays as a player would, with keys and clicks, and checks what the window and
 its dialogs show. The word lists are small fixtures written here; the pictures
 and sounds are the ones the build stages. Run it under dbus-run-session.
 """

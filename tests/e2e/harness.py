@@ -1,9 +1,8 @@
 """Runs the real game on a private X server and reads it through its accessibility tree.
 
-A Session starts, in this order: an Xvfb on a free display, the openbox window
-manager (it gives the window a frame, so the window can be closed by it), the
-accessibility bus on the D-Bus session that the caller runs under
-(dbus-run-session), and the game itself in a working directory of its own.
+A Session starts, in this order, a desktop of its own (desktop.py: an Xvfb on
+a free display, the openbox window manager, the accessibility bus) and the
+game itself in a working directory of its own.
 Input goes in through the X server's test extension with xdotool, as a player's
 would; what the game shows is read back from the accessibility tree: labels,
 status texts and message dialogs. Screenshots are taken only where the picture
@@ -13,161 +12,44 @@ Every wait polls with a deadline, and everything started here is stopped again,
 also when a test fails.
 """
 
-import os
 import re
-import shutil
 import subprocess
-import tempfile
 import time
 
 from accessibility import Accessibility, Dialog
-from common import DEFAULT_TIMEOUT, POLL_INTERVAL, Failure, check, check_equal, log, stop_process, wait_until
+from common import DEFAULT_TIMEOUT, POLL_INTERVAL, Failure, check, check_equal, log, wait_until
+from desktop import Desktop
 from pictures import picture_pixels, picture_size, rgb_bytes
 from sounds import SoundWatch
-from xserver import start_xvfb
 
 # Longer than the double-click time (Qt takes 400 ms on a bare X server).
 DOUBLE_CLICK_PAUSE = 0.6
 
 
-class Session:
-    """An X server with a window manager, the accessibility bus and the game."""
+class Session(Desktop):
+    """The game on a desktop of its own (desktop.py)."""
 
     def __init__(self, program, workdir, sound_server=None, name="game", screen="1280x1024", top_panel=0):
         """`screen` is the X server's size; `top_panel` the height the window
         manager keeps free at the top of it, as a desktop's panel does."""
+        super().__init__(screen, top_panel, ["pactl"] if sound_server else [])
         self.program = program
         self.workdir = workdir
         self.sound_server = sound_server
-        self.screen = screen
-        self.top_panel = top_panel
         self.sounds = None
         self.name = name
         # A command the game is started through (it must exec the game, so
         # the game keeps the process id that is watched).
         self.wrapper = []
-        tools = ["Xvfb", "openbox", "xdotool", "xprop", "wmctrl", "dbus-send", "import", "convert",
-                 "identify"]
-        missing = [tool for tool in tools + (["pactl"] if sound_server else [])
-                   if shutil.which(tool) is None]
-        check(not missing, "missing tools: %s (scripts/install-deps.sh installs them)" % " ".join(missing))
-        self.processes = []  # (label, Popen), stopped in reverse order
-        self.scratch = tempfile.mkdtemp(prefix="vorrel-e2e-")
-        self.env = None
         self.game = None
         self.window = None
         self.a11y = None
         self._last_click = (None, 0.0)  # (position, time) of the last single click
 
-    # Setup and teardown
-
-    def __enter__(self):
-        try:
-            self._start_display()
-            self._start_window_manager()
-            self._start_accessibility_bus()
-        except BaseException:
-            self._dump_logs()
-            self.close()
-            raise
-        return self
-
-    def __exit__(self, kind, value, traceback):
-        if kind is not None:
-            self._dump_logs()
-        self.close()
-        return False
-
     def close(self):
         if self.sounds is not None:
             self.sounds.stop()
-        for label, process in reversed(self.processes):
-            stop_process(process)
-        self.processes.clear()
-        shutil.rmtree(self.scratch, ignore_errors=True)
-
-    def _spawn(self, label, args, **kwargs):
-        logfile = open(os.path.join(self.scratch, label + ".log"), "wb")
-        process = subprocess.Popen(args, stdin=subprocess.DEVNULL, stdout=logfile,
-                                   stderr=subprocess.STDOUT, env=kwargs.pop("env", self.env),
-                                   start_new_session=True, **kwargs)
-        logfile.close()
-        self.processes.append((label, process))
-        return process
-
-    def _dump_logs(self):
-        for label, _ in self.processes:
-            path = os.path.join(self.scratch, label + ".log")
-            try:
-                with open(path, "rb") as file:
-                    text = file.read().decode("utf-8", "replace").strip()
-            except OSError:
-                continue
-            if text:
-                print("--- %s log ---\n%s" % (label, text[-4000:]), flush=True)
-
-    def _base_env(self):
-        env = dict(os.environ)
-        # Nothing of an outer desktop may leak in.
-        for key in ("DISPLAY", "WAYLAND_DISPLAY", "AT_SPI_BUS_ADDRESS", "XAUTHORITY", "PULSE_SERVER",
-                    "QT_QPA_PLATFORM", "SESSION_MANAGER", "XDG_SESSION_TYPE"):
-            env.pop(key, None)
-        home = os.path.join(self.scratch, "home")
-        runtime = os.path.join(self.scratch, "runtime")
-        os.makedirs(home)
-        os.makedirs(runtime, mode=0o700)
-        env.update(HOME=home, XDG_RUNTIME_DIR=runtime,
-                   XDG_CONFIG_HOME=os.path.join(home, ".config"),
-                   XDG_CACHE_HOME=os.path.join(home, ".cache"),
-                   XDG_DATA_HOME=os.path.join(home, ".local", "share"),
-                   LC_ALL="C.UTF-8", LANG="C.UTF-8")
-        return env
-
-    def _start_display(self):
-        if not os.environ.get("DBUS_SESSION_BUS_ADDRESS"):
-            raise Failure("no D-Bus session: run this under dbus-run-session")
-        self.env = self._base_env()
-        self.env["DISPLAY"] = start_xvfb(self._spawn, self.screen)
-        log("X server on display %s" % self.env["DISPLAY"])
-
-    def _start_window_manager(self):
-        if self.top_panel:
-            # Openbox keeps its margins free of windows and leaves them out
-            # of the work area it announces (_NET_WORKAREA).
-            with open("/etc/xdg/openbox/rc.xml", encoding="utf-8") as file:
-                config = file.read()
-            config, count = re.subn(r"(<margins>\s*<top>)0(</top>)", r"\g<1>%d\g<2>" % self.top_panel, config)
-            check(count == 1, "openbox's configuration has no top margin to set")
-            folder = os.path.join(self.env["XDG_CONFIG_HOME"], "openbox")
-            os.makedirs(folder, exist_ok=True)
-            with open(os.path.join(folder, "rc.xml"), "w", encoding="utf-8") as file:
-                file.write(config)
-        self._spawn("openbox", ["openbox", "--sm-disable"])
-        # A window manager announces itself on the root window.
-        wait_until(lambda: "window id #" in self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"]),
-                   "the window manager")
-
-    def _start_accessibility_bus(self):
-        # Started here rather than by D-Bus activation, so that it runs with
-        # this session's display and environment.
-        launcher = shutil.which("at-spi-bus-launcher") or "/usr/libexec/at-spi-bus-launcher"
-        self._spawn("at-spi", [launcher, "--launch-immediately"])
-        wait_until(lambda: "boolean true" in self.run(
-            ["dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
-             "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner", "string:org.a11y.Bus"]),
-            "the accessibility bus launcher")
-        wait_until(lambda: "unix:" in self.run(
-            ["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus",
-             "/org/a11y/bus", "org.a11y.Bus.GetAddress"]), "the accessibility bus")
-        os.environ.pop("AT_SPI_BUS_ADDRESS", None)
-        os.environ["DISPLAY"] = self.env["DISPLAY"]
-
-    def run(self, args, check=False):
-        result = subprocess.run(args, env=self.env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
-                                timeout=30, text=True)
-        if check and result.returncode != 0:
-            raise Failure("%s failed: %s" % (" ".join(args), result.stdout))
-        return result.stdout
+        super().close()
 
     # The game
 
