@@ -25,14 +25,17 @@ import sys
 import tempfile
 import time
 
+VIRTUAL_DISPLAY = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scripts", "virtual-display.sh")
+
 
 class VirtualDisplay:
     """A fresh Xvfb; the display number comes from the server itself."""
 
     def __init__(self):
         read, write = os.pipe()
+        # The project's one way to start a virtual X server; it becomes Xvfb.
         self.process = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x720x24", "-nolisten", "tcp"],
+            ["bash", VIRTUAL_DISPLAY, "1280x720x24", str(write)],
             pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write)
         with os.fdopen(read) as pipe:

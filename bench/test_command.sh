@@ -10,8 +10,9 @@
 #   bench/test_command.sh --warm     the cache is warm already: time one clone
 #   bench/test_command.sh --cold     time one clone with an empty cache of its own
 #
-# Runs as the test command does (as root it builds, checks, installs and
-# removes the Debian packages). Prints the figures; exits 1 when one is over
+# Runs as the test command does (it builds and checks the Debian packages
+# and tests them installed in throwaway Debian systems, made once a week and
+# kept in the user's cache). Prints the figures; exits 1 when one is over
 # its goal. Times on a machine that other work shares are longer.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)

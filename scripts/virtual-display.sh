@@ -1,7 +1,8 @@
 # A virtual X server on a free display: the one way the project starts one,
-# for the scripts (scripts/run.sh, scripts/screenshots.sh), the end-to-end
-# tests (tests/e2e/xserver.py) and the installed-package test
-# (debian/tests/play).
+# for the scripts (scripts/run.sh, scripts/screenshots.sh, scripts/bench.sh),
+# the end-to-end tests (tests/e2e/xserver.py, the window's placement test
+# tests/toolkit/test_form_on_x11.cpp), the first-frame benchmark
+# (bench/first_frame.py) and the installed-package test (debian/tests/play).
 #
 # Source it from a bash script, then:
 #

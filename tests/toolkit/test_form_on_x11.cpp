@@ -162,9 +162,14 @@ public:
             return;
         }
         const std::string size = std::to_string(kScreen.width()) + "x" + std::to_string(kScreen.height()) + "x24";
-        xvfb_ = Spawn(
-            {"Xvfb", "-displayfd", std::to_string(pipeFds[1]), "-screen", "0", size, "-nolisten", "tcp", "-noreset"},
-            {}, pipeFds[1], true); // it tells of every display it finds taken
+        // The project's one way to start a virtual X server; it becomes Xvfb.
+        const char* script = std::getenv("VORREL_VIRTUAL_DISPLAY_SCRIPT");
+        if (!script) {
+            fail("VORREL_VIRTUAL_DISPLAY_SCRIPT is not set");
+            return;
+        }
+        xvfb_ = Spawn({"bash", script, size, std::to_string(pipeFds[1])}, {}, pipeFds[1],
+                      true); // it tells of every display it finds taken
         close(pipeFds[1]);
         std::string number;
         const Clock::time_point deadline = Clock::now() + kSetUpTime;
