@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
-"""Holds src/ to the floors the README lists: no unit includes one that lies
-above it, and no includes go round in a loop.
+"""Holds src/ to the floors its layers file lists: no unit includes one that
+lies above it, and no includes go round in a loop.
 
-The README's fenced blocks whose info string is `layers FOLDER` list, from the
-top down, the floors of FOLDER (a folder `name/`, or a unit by name) or, for a
-folder of its own stack, its units; names on one line share a place. A unit
+The layers file's sections `[FOLDER]` list, from the top down, the floors of
+FOLDER (a folder `name/`, or a unit by name) or, for a folder of its own
+stack, its units; names on one line share a place; lines starting with `#`
+are comments. A unit
 is a .h and .cpp of one name. Every #include is resolved as the compiler
 would (beside the including file, then from src/), so a relative path that
 reaches up is caught as surely as any other. The includes are read as the
@@ -12,7 +13,7 @@ preprocessor reads them (lines joined at a backslash, comments left out), and
 one whose file is not written out in quotes or angle brackets (a macro) is
 refused: what it includes cannot be known without compiling.
 
-    check_layers.py SRC README
+    check_layers.py SRC LAYERS
 """
 
 import os
@@ -23,14 +24,16 @@ DIRECTIVE = re.compile(r'^[ \t]*#[ \t]*(include|include_next|import)\b(.*)$', re
 HEADER_NAME = re.compile(r'[ \t]*(?:"([^"]+)"|<([^>]+)>)[ \t]*$')
 # Comments, and the literals inside which a comment's marks are text.
 COMMENT_OR_LITERAL = re.compile(r'//[^\n]*|/\*.*?\*/|"(?:\\.|[^"\\\n])*"|\'(?:\\.|[^\'\\\n])*\'', re.DOTALL)
-BLOCK = re.compile(r'^```layers[ \t]+(\S+)[ \t]*\n(.*?)^```', re.MULTILINE | re.DOTALL)
+SECTION = re.compile(r'^\[([^\]\s]+)\][ \t]*$', re.MULTILINE)
 SOURCES = ('.h', '.hpp', '.cpp', '.cc')
 
 
-def read_stacks(readme_text):
-    """{folder below src: [[name, ...] per place, top first]} from the README."""
+def read_stacks(layers_text):
+    """{folder below src: [[name, ...] per place, top first]} from the layers file."""
     stacks = {}
-    for folder, body in BLOCK.findall(readme_text):
+    text = '\n'.join(line for line in layers_text.splitlines() if not line.startswith('#'))
+    parts = SECTION.split(text)
+    for folder, body in zip(parts[1::2], parts[2::2]):
         folder = folder.rstrip('/')
         rel = os.path.relpath(folder, 'src') if folder != 'src' else ''
         places = []
@@ -60,7 +63,7 @@ def place_units(units, stacks):
     problems = []
     floors = stacks.get('')
     if floors is None:
-        return {}, ['the README has no "layers src" block']
+        return {}, ['the layers file has no [src] section']
     places = {}
     used = set()
     for unit in sorted(units):
@@ -72,22 +75,22 @@ def place_units(units, stacks):
                     floor = index
                     used.add(name)
         if floor is None:
-            problems.append(f'{unit} lies on no floor of the README')
+            problems.append(f'{unit} lies on no floor of the layers file')
             continue
         rank = 0
         if folder and folder in stacks:
             ranks = [i for i, names in enumerate(stacks[folder]) if os.path.basename(unit) in names]
             if not ranks:
-                problems.append(f'{unit} has no place in the stack of {folder}/ in the README')
+                problems.append(f'{unit} has no place in the stack of {folder}/ in the layers file')
                 continue
             rank = ranks[0]
         places[unit] = (floor, rank)
     for names in floors:
-        problems += [f'the README names {name} on a floor, but src/ has no such unit'
+        problems += [f'the layers file names {name} on a floor, but src/ has no such unit'
                      for name in names if name not in used]
     for folder, stack in stacks.items():
         if folder:
-            problems += [f'the README names {folder}/{name}, but src/ has no such unit'
+            problems += [f'the layers file names {folder}/{name}, but src/ has no such unit'
                          for names in stack for name in names if f'{folder}/{name}' not in units]
     return places, problems
 
@@ -164,10 +167,10 @@ def loops(graph):
     return found
 
 
-def check(src, readme_text):
+def check(src, layers_text):
     """Every problem found, as lines for the developer; none when all is one way."""
     units = find_units(src)
-    places, problems = place_units(units, read_stacks(readme_text))
+    places, problems = place_units(units, read_stacks(layers_text))
     graph = {}
     edges, unread = includes(src, units)
     problems += unread
@@ -183,8 +186,8 @@ def main(argv):
     if len(argv) != 3:
         print(__doc__.strip().splitlines()[-1].strip(), file=sys.stderr)
         return 2
-    with open(argv[2], encoding='utf-8') as readme:
-        problems = check(argv[1], readme.read())
+    with open(argv[2], encoding='utf-8') as layers:
+        problems = check(argv[1], layers.read())
     for problem in problems:
         print(problem)
     return 1 if problems else 0

@@ -10,20 +10,19 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import check_layers  # noqa: E402
 
-README = '''
-```layers src
+LAYERS = '''# the floors
+[src]
 Main               the entry
 ui/                the window
 engine/            the rules
 State              the state
 kit/               the components
-```
 
-```layers src/kit
+[src/kit]
 Top                above
 Middle, Side       in between, side by side
+# a comment between places
 Bottom             below
-```
 '''
 
 # The tree that keeps every rule; each case changes or adds files.
@@ -44,13 +43,13 @@ TREE = {
 
 
 class CheckLayers(unittest.TestCase):
-    def problems(self, changes, readme=README):
+    def problems(self, changes, layers=LAYERS):
         with tempfile.TemporaryDirectory() as src:
             for path, text in {**TREE, **changes}.items():
                 os.makedirs(os.path.join(src, os.path.dirname(path)), exist_ok=True)
                 with open(os.path.join(src, path), 'w', encoding='utf-8') as file:
                     file.write(text)
-            return check_layers.check(src, readme)
+            return check_layers.check(src, layers)
 
     def test_cases(self):
         cases = [
@@ -83,20 +82,20 @@ class CheckLayers(unittest.TestCase):
              []),
             ('a loop on one floor', {'engine/Helper.cpp': '#include "Rules.h"\n'},
              ['these units include each other round a loop: engine/Helper, engine/Rules']),
-            ('a unit on no floor', {'extra/Thing.h': ''}, ['extra/Thing lies on no floor of the README']),
+            ('a unit on no floor', {'extra/Thing.h': ''}, ['extra/Thing lies on no floor of the layers file']),
             ('a unit missing from its stack', {'kit/Other.h': ''},
-             ['kit/Other has no place in the stack of kit/ in the README']),
+             ['kit/Other has no place in the stack of kit/ in the layers file']),
         ]
         for name, changes, expected in cases:
             with self.subTest(name):
                 self.assertEqual(self.problems(changes), expected)
 
-    def test_readme_names_units_that_are_gone(self):
-        readme = README.replace('Bottom             below', 'Bottom, Gone       below')
-        readme = readme.replace('State              the state', 'State, Lost        the state')
-        self.assertEqual(self.problems({}, readme), [
-            'the README names Lost on a floor, but src/ has no such unit',
-            'the README names kit/Gone, but src/ has no such unit',
+    def test_layers_name_units_that_are_gone(self):
+        layers = LAYERS.replace('Bottom             below', 'Bottom, Gone       below')
+        layers = layers.replace('State              the state', 'State, Lost        the state')
+        self.assertEqual(self.problems({}, layers), [
+            'the layers file names Lost on a floor, but src/ has no such unit',
+            'the layers file names kit/Gone, but src/ has no such unit',
         ])
 
 

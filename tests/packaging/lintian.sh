@@ -2,7 +2,7 @@
 # Runs Debian's package checker on everything a package build uploads (the
 # source package, the game and its debug symbols, named by the .changes),
 # with every tag shown, and fails on any error or warning. The information
-# and pedantic tags that remain are explained in the README.
+# and pedantic tags that remain are explained in docs/packaging.md.
 #
 #   lintian.sh CHANGES
 #
