@@ -273,19 +273,36 @@ private Q_SLOTS:
         QCOMPARE(NextFrameShown(animator), coveredAgainAt + 1);
     }
 
+    // Minimised, the window stays exposed here, as it does on Wayland with
+    // the toolkit's own decorations: only its state tells that nothing of it
+    // shows. A maximised window keeps that state beside the minimised one.
+    // clang-format off
+    void standsStillWhileMinimisedAndGoesOnFromTheFrameItShowed_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::newRow("from a normal window") << "normal";
+        QTest::newRow("from a maximised window") << "maximised";
+    }
+    // clang-format on
     void standsStillWhileMinimisedAndGoesOnFromTheFrameItShowed()
     {
+        QFETCH(QString, before);
         QWidget window;
         window.resize(600, 600);
         QWidget panel(&window);
         TJvGIFAnimator animator(&panel, kStartAnimation, 0, 0);
-        window.show();
+        if (before == QLatin1String("maximised"))
+            window.showMaximized();
+        else
+            window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         NextFrameShown(animator);
         NextFrameShown(animator);
 
         window.showMinimized();
         QCoreApplication::processEvents();
+        QVERIFY(window.windowHandle()->windowStates() & Qt::WindowMinimized);
+        QVERIFY2(window.windowHandle()->isExposed(), "the minimised window was unexposed: its state goes untested");
         const int shown = animator.CurrentFrame();
         const int builtBefore = NonWhitePixels(Shown(panel, animator));
         QTest::qWait(500); // five frame delays
