@@ -1,10 +1,12 @@
 // The checked text file: how lines, CR, Ctrl-Z and blanks become lines,
-// which text each failure to open a file gives, and files in place of a list
-// that no read may wait for or hold whole.
+// which text each failure to open a file gives (and that the readability
+// check before a sound refuses the same, holding nothing open), and files in
+// place of a list that no read may wait for or hold whole.
 
 #include "HostileFiles.h"
 #include "TestFiles.h"
 #include "toolkit/Exceptions.h"
+#include "toolkit/FileAccess.h"
 #include "toolkit/TextFile.h"
 
 #include <QDir>
@@ -113,9 +115,13 @@ private Q_SLOTS:
         QTest::newRow("path through a file") << QByteArray("plain.txt/x.txt") << "Invalid filename";
         QTest::newRow("name too long") << QByteArray(300, 'n') << "Invalid filename";
         QTest::newRow("empty name") << QByteArray("") << "File not found";
+        QTest::newRow("readable") << QByteArray("plain.txt") << "(opened)";
     }
     // clang-format on
 
+    // The check made before a sound is played, which opens the file as the
+    // loaders do, refuses what they refuse, and a thousand checks (a
+    // thousand sounds) hold no file open.
     void openErrors()
     {
         QFETCH(QByteArray, name);
@@ -125,6 +131,10 @@ private Q_SLOTS:
         const qsizetype descriptors = OpenDescriptorCount();
         QCOMPARE(openError(name.constData()), message);
         // Nothing a refused open made stays open.
+        QCOMPARE(OpenDescriptorCount(), descriptors);
+        for (int check = 0; check < 1000; ++check)
+            QCOMPARE(toolkit::fileaccess::CheckReadable(name.constData(), TextFile::kMaxFileBytes) == 0,
+                     message == QLatin1String("(opened)"));
         QCOMPARE(OpenDescriptorCount(), descriptors);
     }
 
