@@ -61,6 +61,11 @@ QPalette namedPalette(const QString& name)
         return desktopPalette({"#222020", "#ffffff", "#3d3d3d", "#424245", "#1d6a7a", "#ffffff"});
     if (name == "light, pale highlight")
         return desktopPalette({"#f0f0f0", "#000000", "#ffffff", "#e0e0e0", "#a8c8f0", "#ffffff"});
+    // Selected text that reads on its highlight but not at the strictest
+    // level (its grey white on a dark blue, 5.8:1) stays the desktop's, not
+    // white.
+    if (name == "adwaita dark, blue highlight")
+        return desktopPalette({"#353535", "#eeeeec", "#2d2d2d", "#353535", "#215d9c", "#eeeeec"});
     // Light desktops whose text is not black: kept where readable on white
     // (dark blue, 14:1), black where not (this grey is 5.7:1).
     if (name == "dark blue text")
@@ -210,6 +215,7 @@ const QStringList kPalettes{"light",
                             "high contrast",
                             "dark, teal highlight",
                             "light, pale highlight",
+                            "adwaita dark, blue highlight",
                             "dark blue text",
                             "grey text",
                             "light, blue window text"};
@@ -284,7 +290,8 @@ private Q_SLOTS:
         GameFixture game("AAP\n", "OLIFANT\n");
         for (const QString& name :
              QStringList{"dark", "high contrast", "dark blue text", "light", "grey text", "light",
-                         "light, blue window text", "light, pale highlight", "dark, teal highlight", "light"}) {
+                         "light, blue window text", "light, pale highlight", "dark, teal highlight",
+                         "adwaita dark, blue highlight", "light"}) {
             QApplication::setPalette(namedPalette(name));
             const QPalette desktop = QApplication::palette();
             // The change reaches the widgets through posted events.
