@@ -72,6 +72,15 @@ QPalette namedPalette(const QString& name)
         return desktopPalette({"#f0f0f0", "#1a237e", "#f8f8f8", "#e0e0e0"});
     if (name == "grey text")
         return desktopPalette({"#f0f0f0", "#666666", "#ffffff", "#e0e0e0"});
+    // The light palette with grey fields (black reads on them at 7.3:1): the
+    // check box's field stands out from white by itself (3.2:1), its
+    // boundary needs no shade of its own then; on white fields it does.
+    if (name == "light, grey fields") {
+        QPalette palette = QApplication::style()->standardPalette();
+        for (const auto group : {QPalette::Active, QPalette::Inactive})
+            palette.setColor(group, QPalette::Base, "#989898");
+        return palette;
+    }
     // The light palette with only the text colour that the window keeps
     // readable changed: nothing else of the window changes with it.
     if (name == "light, blue window text") {
@@ -209,7 +218,24 @@ QRect captionArea(QAbstractButton* button)
     return button->style()->subElementRect(element, &option, button);
 }
 
-const QStringList kPalettes{"light",
+// The boxes' boundaries on white, unticked (the ring of the level not
+// chosen, the sound box once cleared), as drawn.
+void checkBoxes(TForm1* form)
+{
+    form->CheckBox1->setChecked(false);
+    for (QAbstractButton* box :
+         {static_cast<QAbstractButton*>(form->RadioButton2), static_cast<QAbstractButton*>(form->CheckBox1)}) {
+        const double contrast = drawnBoxContrast(box);
+        QVERIFY2(contrast >= 3.0, qPrintable(box->text() + ": " + QString::number(contrast, 'f', 2)));
+    }
+    form->CheckBox1->setChecked(true);
+}
+
+// First: a box's boundary found for one desktop is kept for the whole run,
+// and the light desktop's white fields that follow must not take what was
+// found on grey ones.
+const QStringList kPalettes{"light, grey fields",
+                            "light",
                             "dark",
                             "adwaita dark",
                             "high contrast",
@@ -253,15 +279,7 @@ private Q_SLOTS:
         const QList<QAbstractButton*> captions{form->RadioButton1, form->RadioButton2, form->CheckBox1};
         for (QAbstractButton* caption : captions)
             QVERIFY2(drawnContrast(caption, captionArea(caption)) >= 7.0, qPrintable(caption->text()));
-        // The boxes' boundaries on white, unticked (the ring of the level
-        // not chosen, the sound box once cleared).
-        form->CheckBox1->setChecked(false);
-        for (QAbstractButton* box :
-             {static_cast<QAbstractButton*>(form->RadioButton2), static_cast<QAbstractButton*>(form->CheckBox1)}) {
-            const double contrast = drawnBoxContrast(box);
-            QVERIFY2(contrast >= 3.0, qPrintable(box->text() + ": " + QString::number(contrast, 'f', 2)));
-        }
-        form->CheckBox1->setChecked(true);
+        checkBoxes(form);
 
         // The name selected in the name field, as drawn.
         QVERIFY(QTest::qWaitForWindowActive(form));
@@ -283,20 +301,21 @@ private Q_SLOTS:
     }
 
     // A palette changed while the game runs is followed, and going back to
-    // a light palette gives exactly the colours of a light desktop again.
+    // a light palette gives exactly the colours of a light desktop again;
+    // the boxes' boundaries follow a change of the fields' colour alone.
     void paletteChangesWhileRunning()
     {
-        QApplication::setPalette(namedPalette("light"));
+        QApplication::setPalette(namedPalette("light, grey fields"));
         GameFixture game("AAP\n", "OLIFANT\n");
-        for (const QString& name :
-             QStringList{"dark", "high contrast", "dark blue text", "light", "grey text", "light",
-                         "light, blue window text", "light, pale highlight", "dark, teal highlight",
-                         "adwaita dark, blue highlight", "light"}) {
+        for (const QString& name : QStringList{"light", "dark", "high contrast", "dark blue text", "light", "grey text",
+                                               "light", "light, blue window text", "light, pale highlight",
+                                               "dark, teal highlight", "adwaita dark, blue highlight", "light"}) {
             QApplication::setPalette(namedPalette(name));
             const QPalette desktop = QApplication::palette();
             // The change reaches the widgets through posted events.
             QCoreApplication::processEvents();
             checkColours(game.form(), desktop);
+            checkBoxes(game.form());
             if (QTest::currentTestFailed())
                 QFAIL(qPrintable("after the change to " + name));
         }
