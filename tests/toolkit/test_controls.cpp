@@ -92,6 +92,33 @@ private Q_SLOTS:
         QCOMPARE(image->grab().toImage().copy(0, 0, 20, 20).convertToFormat(QImage::Format_RGB32), picture);
     }
 
+    // A panel stands raised from its parent's colour: its one-pixel edge in
+    // the desktop's light colour on the top and left, in its dark colour on
+    // the bottom and right (each role its own colour here, so that no other
+    // passes for it).
+    void panelIsRaised()
+    {
+        QWidget parent;
+        QPalette palette;
+        palette.setColor(QPalette::Window, Qt::white);
+        const std::pair<QPalette::ColorRole, const char*> shades[]{
+            {QPalette::Light, "#f0f0f0"}, {QPalette::Midlight, "#d0d0d0"}, {QPalette::Button, "#c0c0c0"},
+            {QPalette::Mid, "#a0a0a0"},   {QPalette::Dark, "#808080"},     {QPalette::Shadow, "#404040"}};
+        for (const auto& [role, colour] : shades)
+            palette.setColor(role, colour);
+        parent.setPalette(palette);
+        parent.resize(100, 80);
+        auto* panel = new TPanel(&parent, 10, 10, 60, 40);
+        const QImage drawn = panel->grab().toImage();
+        QCOMPARE(drawn.size(), QSize(60, 40));
+        QCOMPARE(drawn.pixelColor(30, 0), QColor("#f0f0f0")); // top
+        QCOMPARE(drawn.pixelColor(0, 20), QColor("#f0f0f0")); // left
+        QCOMPARE(drawn.pixelColor(30, 39), QColor("#808080")); // bottom
+        QCOMPARE(drawn.pixelColor(59, 20), QColor("#808080")); // right
+        QCOMPARE(drawn.pixelColor(30, 20), QColor(Qt::white));
+        QCOMPARE(drawn.pixelColor(1, 1), QColor(Qt::white));
+    }
+
     // Reachable: on screen, and some of it neither covered by a control
     // stacked above it nor cut off by a parent (also a scrolled one). Only a
     // reachable picture button offers its press to assistive technology.
@@ -437,9 +464,9 @@ private Q_SLOTS:
         QCOMPARE(clicks, 1);
     }
 
-    // Assistive technology reads a field's text as its value and writes it
-    // by ranges, offsets past either end held to the text; a read-only
-    // field says so and takes no writing.
+    // Assistive technology reads a field's text as its value and by ranges,
+    // and writes it by ranges, offsets past either end held to the text; a
+    // read-only field says so and takes no writing.
     // clang-format off
     void editWrittenByAssistiveTechnology_data()
     {
@@ -456,6 +483,12 @@ private Q_SLOTS:
         QTest::newRow("insert at the end") << "insert" << 3 << 3 << "S" << "KATS";
         QTest::newRow("delete the start") << "delete" << 0 << 2 << "" << "T";
         QTest::newRow("set the value") << "value" << 0 << 0 << "MUIS" << "MUIS";
+        // What a read gives, the field unchanged.
+        QTest::newRow("read the middle") << "read" << 1 << 2 << "" << "A";
+        QTest::newRow("read from the start") << "read" << 0 << 2 << "" << "KA";
+        QTest::newRow("read to the end") << "read" << 1 << 3 << "" << "AT";
+        QTest::newRow("read past the end") << "read" << 2 << 99 << "" << "T";
+        QTest::newRow("read nothing") << "read" << 2 << 2 << "" << "";
     }
     // clang-format on
     void editWrittenByAssistiveTechnology()
@@ -477,6 +510,12 @@ private Q_SLOTS:
             QCOMPARE(face->text(QAccessible::Value), QStringLiteral("KAT"));
             QCOMPARE(bool(face->state().editable), !readOnly);
             QVERIFY(face->state().selectableText);
+            if (call == "read") {
+                QVERIFY(face->textInterface());
+                QCOMPARE(face->textInterface()->text(start, end), result);
+                QCOMPARE(edit->text(), QStringLiteral("KAT"));
+                continue;
+            }
             QAccessibleEditableTextInterface* writing = face->editableTextInterface();
             QVERIFY(writing);
             if (call == "replace")
