@@ -136,6 +136,19 @@ constexpr std::int32_t MaxWrongLetters = 10;
 extern toolkit::AnsiString CurrentWord;
 extern std::int32_t WordLength;
 extern toolkit::AnsiString WordCopy;
+/// The window's letter slots and wrong-letter slots, in order, as the
+/// members of the window that hold them: the window's creation makes each
+/// slot through its member here, and the start of a run fills WordSlots and
+/// WrongSlots from the same members.
+using TSlotMember = toolkit::TLabel* TForm1::*;
+inline constexpr std::array<TSlotMember, MaxWordLength> WordSlotMembers = {
+    &TForm1::Label1,  &TForm1::Label2,  &TForm1::Label3,  &TForm1::Label4,  &TForm1::Label5,  &TForm1::Label6,
+    &TForm1::Label7,  &TForm1::Label8,  &TForm1::Label9,  &TForm1::Label10, &TForm1::Label11, &TForm1::Label12,
+    &TForm1::Label13, &TForm1::Label14, &TForm1::Label15, &TForm1::Label16, &TForm1::Label17, &TForm1::Label18,
+    &TForm1::Label19, &TForm1::Label20, &TForm1::Label21, &TForm1::Label22, &TForm1::Label23, &TForm1::Label24};
+inline constexpr std::array<TSlotMember, MaxWrongLetters> WrongSlotMembers = {
+    &TForm1::Label25, &TForm1::Label26, &TForm1::Label27, &TForm1::Label28, &TForm1::Label29,
+    &TForm1::Label30, &TForm1::Label31, &TForm1::Label32, &TForm1::Label33, &TForm1::Label34};
 /// Letter slot i (1 to 24) is WordSlots[i - 1].
 extern std::array<toolkit::TLabel*, MaxWordLength> WordSlots;
 /// Wrong-letter slot k (1 to 10) is WrongSlots[k - 1].

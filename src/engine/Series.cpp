@@ -35,12 +35,10 @@ void StartRun()
     UsedLetters.clear();
     Level = 0;
     TForm1* form = Form1;
-    WordSlots = {form->Label1,  form->Label2,  form->Label3,  form->Label4,  form->Label5,  form->Label6,
-                 form->Label7,  form->Label8,  form->Label9,  form->Label10, form->Label11, form->Label12,
-                 form->Label13, form->Label14, form->Label15, form->Label16, form->Label17, form->Label18,
-                 form->Label19, form->Label20, form->Label21, form->Label22, form->Label23, form->Label24};
-    WrongSlots = {form->Label25, form->Label26, form->Label27, form->Label28, form->Label29,
-                  form->Label30, form->Label31, form->Label32, form->Label33, form->Label34};
+    for (int i = 0; i < MaxWordLength; ++i)
+        WordSlots[i] = form->*WordSlotMembers[i];
+    for (int k = 0; k < MaxWrongLetters; ++k)
+        WrongSlots[k] = form->*WrongSlotMembers[k];
     toolkit::Randomize();
 
     // Both files are open before either is read, so one missing file leaves

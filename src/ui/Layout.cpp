@@ -61,16 +61,11 @@ TForm1::TForm1()
     Image2 = builtInPicture(client, 16, 272, 209, 137, "Image2", "Probeer deze letter");
     Image3 = builtInPicture(client, 704, 128, 209, 57, "Image3", "Foute letters");
     Image4 = builtInPicture(client, 744, 448, 177, 57, "Image4", "Stoppen");
-    TLabel** wrongSlots[] = {&Label25, &Label26, &Label27, &Label28, &Label29,
-                             &Label30, &Label31, &Label32, &Label33, &Label34};
     for (int k = 0; k < MaxWrongLetters; ++k)
-        *wrongSlots[k] = hiddenSlot(client, 760 + 24 * (k % 5), 208 + 32 * (k / 5), kWrongSlotText);
+        this->*WrongSlotMembers[k] = hiddenSlot(client, 760 + 24 * (k % 5), 208 + 32 * (k / 5), kWrongSlotText);
     Image1 = builtInPicture(client, 0, 440, 257, 57, "Image1", "Nieuw woord");
-    TLabel** letterSlots[] = {&Label1,  &Label2,  &Label3,  &Label4,  &Label5,  &Label6,  &Label7,  &Label8,
-                              &Label9,  &Label10, &Label11, &Label12, &Label13, &Label14, &Label15, &Label16,
-                              &Label17, &Label18, &Label19, &Label20, &Label21, &Label22, &Label23, &Label24};
     for (int i = 0; i < MaxWordLength; ++i)
-        *letterSlots[i] = hiddenSlot(client, 240 + 32 * i, 56, kLetterSlotText);
+        this->*WordSlotMembers[i] = hiddenSlot(client, 240 + 32 * i, 56, kLetterSlotText);
     Image5 = builtInPicture(client, 704, 384, 257, 57, "Image5", "Speel opnieuw");
     Image7 = builtInPicture(client, 264, 120, 497, 385, "Image7", "Galg");
     Image11 = builtInPicture(client, 16, 144, 217, 41, "Image11", "Vul hier je letter in");

@@ -1,5 +1,7 @@
 #include "Raster.h"
 
+#include "formats/Bmp.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -126,66 +128,9 @@ void Darken(QImage& image, double factor)
     }
 }
 
-namespace {
-
-void Put16(QByteArray& out, unsigned value)
-{
-    out.append(static_cast<char>(value & 0xff));
-    out.append(static_cast<char>((value >> 8) & 0xff));
-}
-
-void Put32(QByteArray& out, std::uint32_t value)
-{
-    Put16(out, value & 0xffff);
-    Put16(out, value >> 16);
-}
-
-// The 40-byte information header shared by bitmaps and icon pictures.
-void PutInfoHeader(QByteArray& out, int width, int height, int bits, std::uint32_t imageSize, int ppm,
-                   std::uint32_t coloursUsed)
-{
-    Put32(out, 40);
-    Put32(out, static_cast<std::uint32_t>(width));
-    Put32(out, static_cast<std::uint32_t>(height));
-    Put16(out, 1);
-    Put16(out, static_cast<unsigned>(bits));
-    Put32(out, 0); // no compression
-    Put32(out, imageSize);
-    Put32(out, static_cast<std::uint32_t>(ppm));
-    Put32(out, static_cast<std::uint32_t>(ppm));
-    Put32(out, coloursUsed);
-    Put32(out, 0);
-}
-
-} // namespace
-
 QByteArray EncodeBmp(const QImage& picture)
 {
-    const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
-    const int w = rgb.width();
-    const int h = rgb.height();
-    const int stride = (w * 3 + 3) & ~3;
-    const auto dataSize = static_cast<std::uint32_t>(stride * h);
-    constexpr int kPixelsPerMetre = 2834; // 72 dots per inch
-
-    QByteArray out;
-    out.reserve(54 + static_cast<int>(dataSize));
-    out.append("BM");
-    Put32(out, 54 + dataSize);
-    Put32(out, 0);
-    Put32(out, 54);
-    PutInfoHeader(out, w, h, 24, dataSize, kPixelsPerMetre, 0);
-    for (int y = h - 1; y >= 0; --y) {
-        const uchar* row = rgb.constScanLine(y);
-        for (int x = 0; x < w; ++x) {
-            out.append(static_cast<char>(row[3 * x + 2]));
-            out.append(static_cast<char>(row[3 * x + 1]));
-            out.append(static_cast<char>(row[3 * x]));
-        }
-        for (int pad = w * 3; pad < stride; ++pad)
-            out.append('\0');
-    }
-    return out;
+    return formats::bmp::encode(formats::bmp::fromImage(picture));
 }
 
 QByteArray EncodePixels(const QImage& picture)
@@ -199,12 +144,12 @@ QByteArray EncodePixels(const QImage& picture)
     }
     // An opaque picture as its bitmap file holds it, so the two show the
     // same pixels.
-    const QImage pixels = opaque ? picture.convertToFormat(QImage::Format_RGB888).convertToFormat(QImage::Format_RGB32)
-                                 : argb;
+    const QImage pixels =
+        opaque ? picture.convertToFormat(QImage::Format_RGB888).convertToFormat(QImage::Format_RGB32) : argb;
     QByteArray out("PIX1");
-    Put32(out, static_cast<std::uint32_t>(pixels.width()));
-    Put32(out, static_cast<std::uint32_t>(pixels.height()));
-    Put32(out, static_cast<std::uint32_t>(pixels.format()));
+    formats::bmp::appendU32(out, static_cast<std::uint32_t>(pixels.width()));
+    formats::bmp::appendU32(out, static_cast<std::uint32_t>(pixels.height()));
+    formats::bmp::appendU32(out, static_cast<std::uint32_t>(pixels.format()));
     for (int y = 0; y < pixels.height(); ++y)
         out.append(reinterpret_cast<const char*>(pixels.constScanLine(y)), pixels.width() * 4);
     return out;
@@ -213,51 +158,55 @@ QByteArray EncodePixels(const QImage& picture)
 QByteArray EncodeIcon16(const std::array<QRgb, 16>& palette, const std::array<std::uint8_t, 32 * 32>& pixels,
                         const std::array<bool, 32 * 32>& transparent)
 {
+    using formats::bmp::appendU16;
+    using formats::bmp::appendU32;
     constexpr int kSize = 32;
-    constexpr int kColourBytes = kSize / 2 * kSize; // 4 bits per pixel, rows already a multiple of 4 bytes
-    constexpr int kMaskBytes = kSize / 8 * kSize; // 1 bit per pixel, 4 bytes a row
-    constexpr int kPictureBytes = 40 + 16 * 4 + kColourBytes + kMaskBytes;
 
-    QByteArray out;
-    // Icon directory: reserved, type 1 (icon), one picture.
-    Put16(out, 0);
-    Put16(out, 1);
-    Put16(out, 1);
-    // Its entry: 32 x 32, 16 colours, 1 plane, 4 bits, size, offset.
-    out.append(static_cast<char>(kSize));
-    out.append(static_cast<char>(kSize));
-    out.append(static_cast<char>(16));
-    out.append('\0');
-    Put16(out, 1);
-    Put16(out, 4);
-    Put32(out, kPictureBytes);
-    Put32(out, 6 + 16);
-    // The picture: its height counts the colour rows and the mask rows.
-    PutInfoHeader(out, kSize, 2 * kSize, 4, kColourBytes + kMaskBytes, 0, 16);
-    for (QRgb c : palette) {
-        out.append(static_cast<char>(qBlue(c)));
-        out.append(static_cast<char>(qGreen(c)));
-        out.append(static_cast<char>(qRed(c)));
-        out.append('\0');
-    }
+    // The picture, a bitmap without its file header: its height counts the
+    // colour rows and the mask rows.
+    formats::bmp::Bitmap picture;
+    picture.width = kSize;
+    picture.height = 2 * kSize;
+    picture.bitCount = 4;
+    picture.colorsUsed = 16;
+    picture.colors = QList<QRgb>(palette.begin(), palette.end());
+    picture.pixelsPerMetre = 0;
+    // 4 bits per pixel, rows already a multiple of 4 bytes.
     for (int y = kSize - 1; y >= 0; --y) {
         for (int x = 0; x < kSize; x += 2) {
             const int i = y * kSize + x;
             // Transparent pixels hold colour 0 (black), so AND-then-XOR leaves the desktop as it is.
             const int left = transparent[i] ? 0 : pixels[i] & 0x0f;
             const int right = transparent[i + 1] ? 0 : pixels[i + 1] & 0x0f;
-            out.append(static_cast<char>(left << 4 | right));
+            picture.pixels.append(static_cast<char>(left << 4 | right));
         }
     }
+    // The mask: 1 bit per pixel, 4 bytes a row.
     for (int y = kSize - 1; y >= 0; --y) {
         for (int x = 0; x < kSize; x += 8) {
             int bits = 0;
             for (int b = 0; b < 8; ++b)
                 bits = bits << 1 | (transparent[y * kSize + x + b] ? 1 : 0);
-            out.append(static_cast<char>(bits));
+            picture.pixels.append(static_cast<char>(bits));
         }
     }
-    return out;
+    const QByteArray stored = formats::bmp::encodeInfo(picture);
+
+    QByteArray out;
+    // Icon directory: reserved, type 1 (icon), one picture.
+    appendU16(out, 0);
+    appendU16(out, 1);
+    appendU16(out, 1);
+    // Its entry: 32 x 32, 16 colours, 1 plane, 4 bits, size, offset.
+    out.append(static_cast<char>(kSize));
+    out.append(static_cast<char>(kSize));
+    out.append(static_cast<char>(16));
+    out.append('\0');
+    appendU16(out, 1);
+    appendU16(out, 4);
+    appendU32(out, static_cast<quint32>(stored.size()));
+    appendU32(out, 6 + 16);
+    return out + stored;
 }
 
 void WriteOrDie(const QString& path, const QByteArray& bytes)

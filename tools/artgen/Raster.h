@@ -1,6 +1,7 @@
 #pragma once
-// Canvases in logical units, soft shadows, and the file encoders for the
-// Windows bitmap and icon formats that the game's pictures use.
+// Canvases in logical units, soft shadows, and the files the game's pictures
+// are stored in: Windows bitmaps and icons (both written by the bitmap writer
+// of tools/formats) and pictures stored decoded.
 
 #include <QByteArray>
 #include <QColor>

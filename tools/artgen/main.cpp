@@ -9,8 +9,8 @@
 // no drawing for is an error. The output is the same, byte for byte, on every
 // run.
 
+#include "DeltaFrames.h"
 #include "Gallows.h"
-#include "GifWriter.h"
 #include "Icon.h"
 #include "Raster.h"
 #include "Signs.h"
@@ -159,7 +159,7 @@ QByteArray Animation(const GallowsScene& scene)
     for (int frame = 0; frame < kAnimationFrames; ++frame)
         palette.Count(AnimationFrame(scene, frame));
     palette.Build();
-    GifAnimationWriter gif({GallowsScene::kSize, GallowsScene::kSize}, palette);
+    DeltaFrames gif({GallowsScene::kSize, GallowsScene::kSize}, palette);
     for (int frame = 0; frame < kAnimationFrames; ++frame)
         gif.AddFrame(AnimationFrame(scene, frame), kDelay);
     return gif.Finish();

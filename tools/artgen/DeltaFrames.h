@@ -1,10 +1,12 @@
 #pragma once
-// Writes an endlessly looping GIF89a animation with one global palette.
-// Every frame after the first stores only the box of pixels that changed; the
-// unchanged pixels inside it are transparent, so each frame is left in place
-// and drawn over the ones before it.
+// The start animation as the GIF writer takes it: an endlessly looping
+// animation over one global palette, where every frame after the first
+// stores only the box of pixels that changed; the unchanged pixels inside it
+// are transparent, so each frame is left in place and drawn over the ones
+// before it.
 
 #include "Palette.h"
+#include "formats/Gif.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -14,17 +16,12 @@
 #include <memory>
 #include <vector>
 
-struct GifFileType;
-
 namespace artgen {
 
-class GifAnimationWriter {
+class DeltaFrames {
 public:
     /// `palette` must be built; white at its kWhite index is the background.
-    GifAnimationWriter(QSize screen, AnimationPalette& palette);
-    ~GifAnimationWriter();
-    GifAnimationWriter(const GifAnimationWriter&) = delete;
-    GifAnimationWriter& operator=(const GifAnimationWriter&) = delete;
+    DeltaFrames(QSize screen, AnimationPalette& palette);
 
     /// Adds the next frame, given as the whole picture it should leave on
     /// screen, shown for `delay` hundredths of a second.
@@ -34,12 +31,9 @@ public:
     QByteArray Finish();
 
 private:
-    void Check(int result, const char* what);
-
     QSize screen_;
     AnimationPalette& palette_;
-    QByteArray bytes_;
-    GifFileType* gif_ = nullptr;
+    std::unique_ptr<formats::gif::Writer> writer_;
     std::vector<std::uint8_t> previous_; // indices on screen after the last frame
     bool first_ = true;
 };
