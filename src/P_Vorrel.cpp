@@ -21,7 +21,7 @@ int main(int, char** argv)
     application.Initialize();
     application.SetIcon(artwork::Path(QStringLiteral("MAINICON.ico")));
     // Lets a Wayland compositor match the window to its launcher and icon.
-    QGuiApplication::setDesktopFileName(QStringLiteral("nl.vorrel.Vorrel"));
+    QGuiApplication::setDesktopFileName(QStringLiteral(VORREL_APP_ID));
     application.CreateForm(Form1);
     application.Run();
     return 0;

@@ -328,7 +328,7 @@ private Q_SLOTS:
     void desktopIcons()
     {
         QFETCH(int, size);
-        const QImage icon(QString("%1/icons/hicolor/%2x%2/apps/nl.vorrel.Vorrel.png").arg(kArtwork).arg(size));
+        const QImage icon(QString("%1/icons/hicolor/%2x%2/apps/" VORREL_APP_ID ".png").arg(kArtwork).arg(size));
         QCOMPARE(icon.size(), QSize(size, size));
         QVERIFY(icon.hasAlphaChannel());
         QCOMPARE(qAlpha(icon.pixel(0, 0)), 0);

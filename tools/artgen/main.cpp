@@ -176,7 +176,7 @@ void WriteIcons(const QString& artworkDir)
             buffer.open(QIODevice::WriteOnly);
             IconPicture(size).convertToFormat(QImage::Format_ARGB32).save(&buffer, "PNG");
         }
-        WriteOrDie(dir + "/nl.vorrel.Vorrel.png", png);
+        WriteOrDie(dir + "/" VORREL_APP_ID ".png", png);
     }
 }
 
