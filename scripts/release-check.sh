@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Builds the source package as Debian's build daemons build it, in minimal
+# Makes the source package as a distribution makes it from an upstream
+# release (the tarball of scripts/make-tarball.sh and debian/, by
+# scripts/build-deb.sh) and builds it as Debian's build daemons build it, in minimal
 # Debian 12 (bookworm), Debian 13 (trixie) and unstable (sid) systems, and
 # checks the result with each release's own tools:
 #  - the build: dpkg-buildpackage in a system made by mmdebstrap
@@ -7,7 +9,9 @@
 #    run by an ordinary user, with no network, HOME pointing nowhere, no
 #    display, session bus or sound server; the build runs its build-time
 #    tests, and a compiler warning fails it;
-#  - lintian -I -E --pedantic on the .changes (no error, no warning), the
+#  - lintian -I -E --pedantic on the .changes (no error, no warning but
+#    newer-standards-version where the release's lintian is older than the
+#    package's Standards-Version), the
 #    check of how the packages are split, and appstreamcli validate of the
 #    installed metainfo, in a system of the same release with those tools.
 # Each release keeps a compiler cache of its own (bound into its build
@@ -27,6 +31,8 @@ jobs=${VORREL_JOBS:-$(nproc)}
 cache=${XDG_CACHE_HOME:-$HOME/.cache}/vorrel
 work=$root/build-release-check
 version=$(dpkg-parsechangelog -l "$root/debian/changelog" -S Version)
+upstream=${version#*:}
+upstream=${upstream%-*}
 started=$SECONDS
 
 # Files in earlier runs' folders belong to the build systems' users; as an
@@ -39,7 +45,7 @@ mkdir -p "$work/source" "$cache/ccache"
 echo "== Source package"
 "$root/scripts/build-deb.sh" "$work/source" -S -d >"$work/source.log" 2>&1 \
   || { tail -n 30 "$work/source.log" >&2; echo "source package failed: $work/source.log" >&2; exit 1; }
-rm -rf "$work/source/vorrel-$version"
+rm -rf "$work/source/vorrel-$upstream" "$work/source/vorrel-$upstream.tar.xz"
 
 # Run in the build system as root: builds as the build user, then hands the
 # results to the machine's user.
@@ -49,7 +55,8 @@ jobs=$1 version=$2
 cat >/tmp/build <<EOF
 set -euo pipefail
 cd /build
-dpkg-source -x /source/vorrel_$version.dsc vorrel-$version >/dev/null
+cp /source/* .
+dpkg-source -x vorrel_$version.dsc vorrel-$version >/dev/null
 cd vorrel-$version
 export CCACHE_DIR=/ccache CCACHE_MAXSIZE=2G CMAKE_C_COMPILER_LAUNCHER=ccache CMAKE_CXX_COMPILER_LAUNCHER=ccache
 export DEB_BUILD_OPTIONS=parallel=$jobs
@@ -75,7 +82,7 @@ mkdir /tmp/installed
 dpkg-deb -x /result/vorrel_*.deb /tmp/installed
 echo "appstreamcli $(appstreamcli --version | sed -n "s/^AppStream version: //p")"
 setpriv --reuid=65534 --regid=65534 --clear-groups \
-  appstreamcli validate --no-net --pedantic /tmp/installed/usr/share/metainfo/nl.vorrel.Vorrel.metainfo.xml || status=1
+  appstreamcli validate --no-net --pedantic /tmp/installed/usr/share/metainfo/*.metainfo.xml || status=1
 exit "$status"
 '
 

@@ -7,8 +7,11 @@
 #   lintian.sh CHANGES
 #
 # The verdict is read from what the lintian at hand reports, by severity, and
-# names no tag: a warning that only a newer lintian knows fails the check, and
-# a tag that an older lintian does not know cannot break it.
+# names no tag but one: a warning that only a newer lintian knows fails the
+# check, and a tag that an older lintian does not know cannot break it. The
+# one is newer-standards-version, which a lintian older than the policy the
+# package follows gives (Debian 12's, which knows policy up to 4.6.2): it says
+# that lintian is old, not that the package is wrong.
 set -euo pipefail
 [ $# -eq 1 ] || { echo "usage: $0 CHANGES" >&2; exit 2; }
 echo "lintian $(lintian --print-version) -I -E --pedantic $(basename "$1")"
@@ -27,6 +30,7 @@ if [ "$status" -ne 0 ]; then
 fi
 count() { grep -c "^$1: " "$scratch/tags" || true; }
 errors=$(count E)
-warnings=$(count W)
-echo "lintian: $errors errors, $warnings warnings, $(count I) information, $(count P) pedantic, $(count X) experimental"
+accepted=$(grep -c '^W: [^ ]*: newer-standards-version ' "$scratch/tags" || true)
+warnings=$(($(count W) - accepted))
+echo "lintian: $errors errors, $warnings warnings (and $accepted newer-standards-version), $(count I) information, $(count P) pedantic, $(count X) experimental"
 [ "$errors" -eq 0 ] && [ "$warnings" -eq 0 ]
