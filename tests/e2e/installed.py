@@ -39,8 +39,10 @@ def installed_tree(root, kind, build_dir, program):
 
 
 def launcher(root):
-    """The program and folder of the installed launcher, below `root`."""
-    found = glob.glob(os.path.join(root, "**", "applications", "nl.vorrel.Vorrel.desktop"), recursive=True)
+    """The program of the installed launcher, below `root`, and the folder it
+    starts in: the launcher's own or, as a desktop starts one without, a
+    home folder (the command then chooses the data folder itself)."""
+    found = glob.glob(os.path.join(root, "**", "applications", "*.desktop"), recursive=True)
     check(len(found) == 1, "one installed launcher, found %r" % found)
     entry = configparser.ConfigParser(interpolation=None)
     entry.optionxform = str
@@ -49,15 +51,18 @@ def launcher(root):
     command = [word for word in shlex.split(section["Exec"]) if not word.startswith("%")]
     check(len(command) == 1, "the launcher starts the program without arguments: %r" % command)
     program = root + command[0]
-    folder = root + section["Path"]
     check(os.path.isabs(command[0]) and os.access(program, os.X_OK),
           "the launcher's program %s is installed" % command[0])
+    if "Path" not in section:
+        folder = tempfile.mkdtemp(prefix="home-", dir=root)
+        return program, folder
+    folder = root + section["Path"]
     check(os.path.isabs(section["Path"]) and os.path.isdir(folder),
           "the launcher's folder %s is installed" % section["Path"])
     return program, folder
 
 
-def play_installed(game):
+def play_installed(game, data):
     game.start_game()
     check_equal(game.dialogs(), [], "dialogs when the installed game opens")
     check_equal(game.status()["Gewonnen:"], "Gewonnen: 0 keer.", "status bar")
@@ -65,7 +70,7 @@ def play_installed(game):
     check(len(game.letter_slots()) > 0, "a word from the installed word list")
     click(game, NEW_WORD_BUTTON)
     game.expect_message("Ben je klaar voor het volgende woord Ans?")
-    check(game.shows_picture(game.area(*NEW_WORD_BUTTON), os.path.join(game.workdir, "nieuwwoord1.bmp")),
+    check(game.shows_picture(game.area(*NEW_WORD_BUTTON), os.path.join(data, "nieuwwoord1.bmp")),
           "the new-word button shows the installed picture")
     click(game, QUIT_BUTTON)
     game.expect_message("Ans. Je hebt 0 keer gewonnen, en 0 keer verloren")
@@ -78,8 +83,10 @@ def run_installed(kind, args):
         installed_tree(root, kind, args.build, args.program)
         program, folder = launcher(root)
         log("installed program %s, started in %s" % (program, folder))
+        data = glob.glob(os.path.join(root, "**", "share", "vorrel"), recursive=True)
+        check(len(data) == 1, "one installed data folder, found %r" % data)
         with Session(program, folder, sound_server=args.sound_server) as game:
-            play_installed(game)
+            play_installed(game, data[0])
     finally:
         shutil.rmtree(root, ignore_errors=True)
 
