@@ -55,7 +55,7 @@ jobs=$1 version=$2
 cat >/tmp/build <<EOF
 set -euo pipefail
 cd /build
-cp /source/* .
+cp /source/vorrel_$version.dsc /source/vorrel_*.tar.* .
 dpkg-source -x vorrel_$version.dsc vorrel-$version >/dev/null
 cd vorrel-$version
 export CCACHE_DIR=/ccache CCACHE_MAXSIZE=2G CMAKE_C_COMPILER_LAUNCHER=ccache CMAKE_CXX_COMPILER_LAUNCHER=ccache

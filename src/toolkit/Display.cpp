@@ -69,13 +69,14 @@ std::string MissingDisplay(const char* platform, const char* x11, const char* wa
             return {};
         }
         if (deadX11) {
-            return "geen beeldscherm gevonden (het X-scherm uit DISPLAY reageert niet)";
+            return "geen beeldscherm gevonden (de X-server uit DISPLAY reageert niet)";
         }
         return "geen beeldscherm gevonden (DISPLAY en WAYLAND_DISPLAY zijn niet ingesteld)";
     }
     // Qt tries the names in turn; one that can open is enough. Platforms other
     // than X11 and Wayland (offscreen, vnc, linuxfb, ...) need no variable.
     std::string wanted;
+    int variables = 0;
     for (const std::string_view name : names) {
         const bool isX11 = name == "xcb";
         const bool isWayland = name.substr(0, 7) == "wayland";
@@ -83,10 +84,13 @@ std::string MissingDisplay(const char* platform, const char* x11, const char* wa
             return {};
         }
         wanted += wanted.empty() ? "" : " of ";
+        ++variables;
         wanted += isX11 ? "DISPLAY" : "WAYLAND_DISPLAY";
     }
     return "geen beeldscherm gevonden (QT_QPA_PLATFORM=" + std::string(platform) + " vraagt om " + wanted
-        + (deadX11 ? "; het X-scherm uit DISPLAY reageert niet)" : ", dat niet is ingesteld)");
+        + (deadX11              ? "; de X-server uit DISPLAY reageert niet)"
+           : variables == 1     ? ", die niet is ingesteld)"
+                                : ", maar geen daarvan is ingesteld)");
 }
 
 std::string MissingDisplay()

@@ -32,6 +32,6 @@ check() {
   [ "$bad" -eq 1 ] && failed=1 || echo "$what: $(cat "$work/err")"
 }
 check "no display" "geen beeldscherm gevonden (DISPLAY en WAYLAND_DISPLAY zijn niet ingesteld)" -u DISPLAY
-check "DISPLAY=:$dead, no server there" "geen beeldscherm gevonden (het X-scherm uit DISPLAY reageert niet)" \
+check "DISPLAY=:$dead, no server there" "geen beeldscherm gevonden (de X-server uit DISPLAY reageert niet)" \
   DISPLAY=":$dead"
 exit "$failed"

@@ -58,7 +58,7 @@ private Q_SLOTS:
         QVERIFY(MissingDisplay("xcb:nomitshm", ":0", nullptr, EveryServerAnswers).empty());
         QCOMPARE(
             MissingDisplay("xcb", nullptr, nullptr, EveryServerAnswers),
-            std::string("geen beeldscherm gevonden (QT_QPA_PLATFORM=xcb vraagt om DISPLAY, dat niet is ingesteld)"));
+            std::string("geen beeldscherm gevonden (QT_QPA_PLATFORM=xcb vraagt om DISPLAY, die niet is ingesteld)"));
     }
 
     void oneOpenablePlatformInAListIsEnough()
@@ -106,7 +106,8 @@ private Q_SLOTS:
         }
         QCOMPARE(missing,
                  "geen beeldscherm gevonden (QT_QPA_PLATFORM=" + platform.toStdString() + " vraagt om "
-                     + wanted.toStdString() + ", dat niet is ingesteld)");
+                     + wanted.toStdString()
+                     + (wanted.contains(" of ") ? ", maar geen daarvan is ingesteld)" : ", die niet is ingesteld)"));
     }
 
     void platformsWithoutADisplayVariableOpen()
@@ -124,7 +125,7 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("wayland");
         QTest::addColumn<QString>("missing");
         QTest::addColumn<bool>("asks");
-        const QString dead = "het X-scherm uit DISPLAY reageert niet";
+        const QString dead = "de X-server uit DISPLAY reageert niet";
         QTest::newRow("no platform") << QByteArray() << QByteArray() << "geen beeldscherm gevonden (" + dead + ")"
                                      << true;
         QTest::newRow("xcb") << QByteArray("xcb") << QByteArray()
