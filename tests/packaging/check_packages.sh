@@ -31,7 +31,9 @@ grep -qx "vorrel-data (= $version)" < <(field "$program" Depends | tr ',' '\n' |
 sound='^(libcanberra.*|libpulse.*|pulseaudio.*|pipewire.*|libpipewire.*|libasound.*|alsa-.*|sound-theme-.*)$'
 required=$(names "$program" Depends | grep -E "$sound" || true)
 [ -z "$required" ] || fail "vorrel depends on sound packages: $(tr '\n' ' ' <<<"$required")"
-for wanted in libcanberra0 libcanberra-pulse sound-theme-freedesktop; do
+# Nor Qt's translations: without them only Qt's own texts are English.
+! names "$program" Depends | grep -qx qt6-translations-l10n || fail "vorrel depends on qt6-translations-l10n"
+for wanted in libcanberra0 libcanberra-pulse sound-theme-freedesktop qt6-translations-l10n; do
   names "$program" Recommends | grep -qx "$wanted" || fail "vorrel does not recommend $wanted"
 done
 
@@ -45,14 +47,16 @@ files() { dpkg-deb --fsys-tarfile "$1" | tar -t | sed 's|^\./|/|'; }
 program_files=$(files "$program")
 data_files=$(files "$data")
 grep -qx /usr/games/vorrel <<<"$program_files" || fail "vorrel does not hold /usr/games/vorrel"
+grep -qx /usr/libexec/vorrel/vorrel <<<"$program_files" || fail "vorrel does not hold /usr/libexec/vorrel/vorrel"
 ! grep -q '^/usr/share/vorrel/.' <<<"$program_files" || fail "vorrel holds files of the data folder"
 [ "$(grep -c '^/usr/share/vorrel/.' <<<"$data_files")" -gt 0 ] || fail "vorrel-data holds no data files"
 ! grep -v -e '^/usr/share/vorrel/' -e '^/usr/share/doc/vorrel-data/' -e '^/$' -e '^/usr/$' -e '^/usr/share/$' \
-    -e '^/usr/share/doc/$' <<<"$data_files" | grep -q . || fail "vorrel-data holds more than the data folder"
+    -e '^/usr/share/doc/$' -e '^/usr/share/lintian/\(overrides/\(vorrel-data\)\?\)\?$' <<<"$data_files" | grep -q . \
+  || fail "vorrel-data holds more than the data folder: $(grep -v '^/usr/share/vorrel/' <<<"$data_files" | tr '\n' ' ')"
 for package in vorrel vorrel-data; do
   listing=$program_files
   [ "$package" = vorrel ] || listing=$data_files
-  for doc in copyright changelog.gz; do
+  for doc in copyright changelog.Debian.gz; do
     grep -qx "/usr/share/doc/$package/$doc" <<<"$listing" || fail "$package has no /usr/share/doc/$package/$doc"
   done
 done
