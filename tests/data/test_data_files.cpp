@@ -263,6 +263,21 @@ private Q_SLOTS:
         QVERIFY2(words.isEmpty(), qPrintable(QStringLiteral("in both lists: ") + words.join(u' ')));
     }
 
+    // A word whose second meaning is vulgar has no place in a game for every
+    // age, however innocent its first: a list that takes one in fails here.
+    void wordListsHoldNoVulgarWord()
+    {
+        static const QSet<QByteArray> kVulgar = {"NICHT", "POES", "POESJE", "KUT", "LUL", "PIEMEL", "TIETEN"};
+        QStringList found;
+        for (const QString& name : {QStringLiteral("makkelijkewoordjes.txt"), QStringLiteral("moeilijkewoordjes.txt")}) {
+            const QList<QByteArray> words = readFile(sourceDataDir() + u'/' + name).split('\n');
+            for (const QByteArray& word : words)
+                if (kVulgar.contains(word))
+                    found << name + u':' + QString::fromLatin1(word);
+        }
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(u' ')));
+    }
+
     // clang-format off
     void wordListRules_data()
     {
