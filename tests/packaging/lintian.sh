@@ -30,7 +30,7 @@ if [ "$status" -ne 0 ]; then
 fi
 count() { grep -c "^$1: " "$scratch/tags" || true; }
 errors=$(count E)
-accepted=$(grep -c '^W: [^ ]*: newer-standards-version ' "$scratch/tags" || true)
+accepted=$(grep -c '^W: [^:]*: newer-standards-version ' "$scratch/tags" || true)
 warnings=$(($(count W) - accepted))
 echo "lintian: $errors errors, $warnings warnings (and $accepted newer-standards-version), $(count I) information, $(count P) pedantic, $(count X) experimental"
 [ "$errors" -eq 0 ] && [ "$warnings" -eq 0 ]
