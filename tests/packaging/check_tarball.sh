@@ -8,7 +8,9 @@
 set -euo pipefail
 [ $# -eq 2 ] || { echo "usage: $0 SOURCE_DIR VERSION" >&2; exit 2; }
 source=$1 version=$2
-if ! git -C "$source" rev-parse --verify -q HEAD >/dev/null 2>&1; then
+# (An unpacked tarball inside another checkout is no checkout of its own.)
+top=$(git -C "$source" rev-parse --show-toplevel 2>/dev/null || true)
+if [ -z "$top" ] || [ ! "$top" -ef "$source" ] || ! git -C "$source" rev-parse --verify -q HEAD >/dev/null; then
   echo "SKIPPED: $source is no git checkout (the tarball is made of a commit)"
   exit 77
 fi
