@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Debian packages of this tree twice, in two folders of different
 # depth, under different umask, time zone and locale, and compares the .deb
-# files byte for byte. Prints their SHA-256 sums; exits 1 when any differs.
+# files and the upstream tarballs they were built from byte for byte. Prints their SHA-256 sums; exits 1 when any differs.
 # It takes two package builds (the build's tests left out): run it by hand
 # after a change to the build or the packaging.
 #
@@ -20,7 +20,7 @@ sleep 61   # a minute later, so a recorded build time would show
   || { echo "second build failed: $work/second.log" >&2; exit 2; }
 
 status=0
-for first in "$work"/first/*.deb; do
+for first in "$work"/first/*.deb "$work"/first/*.orig.tar.*; do
   name=$(basename "$first")
   second="$work/second/at/another/depth/$name"
   if [ ! -e "$second" ]; then
