@@ -69,8 +69,16 @@ public:
     QSize sizeHint() const override
     {
         const QMargins margins = contentsMargins();
-        if (!unwrapped_.isValid())
-            unwrapped_ = document(-1).size().toSize() + QSize(1, 1);
+        // Measured line by line: laying a long text out unwrapped costs as
+        // much as wrapping it.
+        if (!unwrapped_.isValid()) {
+            const QFontMetrics metrics(font());
+            const QStringList lines = text().split(QLatin1Char('\n'));
+            int widest = 0;
+            for (const QString& line : lines)
+                widest = std::max(widest, metrics.horizontalAdvance(line));
+            unwrapped_ = QSize(widest + 1, int(lines.size()) * metrics.lineSpacing());
+        }
         return unwrapped_ + QSize(margins.left() + margins.right(), margins.top() + margins.bottom());
     }
 
@@ -157,6 +165,11 @@ public:
         area_->setFrameShape(QFrame::NoFrame);
         area_->setWidgetResizable(true);
         area_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        area_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        // The area lays its text out at once for its width: at a width the
+        // text will likely take, not a narrow default (a long text takes as
+        // long to lay out as it has lines).
+        area_->resize(kWidestText, area_->height());
         area_->setWidget(wrapped_);
         delete layout()->replaceWidget(label, area_);
         label->hide();
@@ -214,6 +227,16 @@ protected:
             FitInside(openingArea());
         QCoreApplication::removePostedEvents(this, QEvent::LayoutRequest);
         return handled;
+    }
+
+    // Sized before Qt's box sizes itself on the way to the screen: its own
+    // sizing asks a long text for its height at many narrow widths, each a
+    // layout of the whole text.
+    void setVisible(bool visible) override
+    {
+        if (visible && !isVisible())
+            FitInside(openingArea());
+        QMessageBox::setVisible(visible);
     }
 
     void showEvent(QShowEvent* event) override
