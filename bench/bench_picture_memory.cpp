@@ -3,7 +3,8 @@
 // main window, offscreen, driven through its handlers as a player would
 // (START, a try by the TRY! button, a letter, NIEUW WOORD, letters to the
 // end of the word, SPEEL OPNIEUW), with the word lists as small lists or, with
-// --full-lists, as lists at their file bound.
+// --full-lists, as lists at their file bound, of empty lines (the costliest
+// lists: every line an entry) and one word.
 //
 // Usage: bench_picture_memory [WIDTH HEIGHT] [--full-lists]
 // Prints the peak and the resident memory at the end, in MB, and how many
@@ -35,11 +36,10 @@ QByteArray LargePicture(int width, int height)
     return bmpwriter::encode(bitmap);
 }
 
-// A word list just under the file bound: short words, one a line.
-QByteArray FullList(const char* word)
+// A word list at the file bound: empty lines, then one word to play.
+QByteArray FullList(const QByteArray& word)
 {
-    const QByteArray line = QByteArray(word) + '\n';
-    return line.repeated(qsizetype(toolkit::TextFile::kMaxFileBytes / std::size_t(line.size())));
+    return QByteArray(qsizetype(toolkit::TextFile::kMaxFileBytes) - word.size() - 1, '\n') + word + '\n';
 }
 
 } // namespace
