@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QMessageBox>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
@@ -92,7 +93,7 @@ public:
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override
+    void paintEvent(QPaintEvent* event) override
     {
         const QRect area = contentsRect();
         QTextDocument& text = document(area.width());
@@ -101,8 +102,8 @@ protected:
         QAbstractTextDocumentLayout::PaintContext context;
         context.palette = palette();
         context.palette.setColor(QPalette::Text, palette().color(foregroundRole()));
-        // Only the lines in view are drawn.
-        context.clip = QRectF(visibleRegion().boundingRect().translated(-area.topLeft()));
+        // Only the lines to be painted (those in view) are drawn.
+        context.clip = QRectF(event->rect().translated(-area.topLeft()));
         text.documentLayout()->draw(&painter, context);
     }
 
