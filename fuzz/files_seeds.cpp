@@ -23,6 +23,8 @@ int main(int argc, char** argv)
         QByteArray("AAP\nNOOT\r\nMIES\n"),
         bmpwriter::encode(picture),
         wavwriter::encode(std::vector<double>(100, 0.0)),
+        // A second format chunk, which must not make the length.
+        wavwriter::encode(std::vector<double>(100, 0.0), {}, wavwriter::formatChunk({1, 1, 1, 8})),
         QByteArray(3000, '\n'),
     };
     int n = 0;

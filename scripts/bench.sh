@@ -45,6 +45,14 @@ echo "== Word-list loading"
 echo "== Bitmap loading"
 "$build/bench/bench_bitmap"
 
+echo "== Message dialog with a long name"
+"$build/bench/bench_dialog_long_name"
+if [[ -x "$build/bench/bench_picture_memory" ]]; then
+  echo "== Peak memory with every picture 8192 x 8192, and at the picture bound"
+  "$build/bench/bench_picture_memory"
+  "$build/bench/bench_picture_memory" 2048 2048 --full-lists
+fi
+
 echo "== Start-up"
 "$build/bench/bench_startup" 20 "$build/data" "$build/vorrel" "$build/bench/bench_minimal_window"
 echo "== Idle start panel"

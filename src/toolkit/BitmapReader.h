@@ -11,8 +11,12 @@ namespace toolkit {
 /// How large a picture the reader makes, and how it hands pixels to Qt.
 struct BitmapLimits {
     /// The largest picture, as width * height * 4 bytes; larger ones are
-    /// refused as out of memory.
-    qint64 maxPictureBytes = qint64(256) << 20;
+    /// refused as out of memory. Six picture controls each hold one, and
+    /// one of them a second while it loads, beside word lists of up to
+    /// 300 MB: seven at this bound keep the game below 500 MB. It is five
+    /// times the largest picture shown drawn at twice its size (the
+    /// gallows, 497 x 385, is 3 MB at 994 x 770).
+    qint64 maxPictureBytes = qint64(16) << 20;
     /// Qt decodes uncompressed pixels in pieces of at most this many pixels
     /// (far below its own allocation limit), so large pictures stay in reach.
     qint64 tilePixels = qint64(4) << 20;

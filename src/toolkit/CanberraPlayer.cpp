@@ -234,7 +234,9 @@ private:
         } else if (*ended == CA_SUCCESS && length) {
             // The server reports the end once it has taken the last sample,
             // which is heard up to its output latency later.
-            std::this_thread::sleep_until(std::min(After(started, *length), deadline));
+            const Clock::time_point reported = Clock::now();
+            std::this_thread::sleep_until(
+                std::min(After(reported, WaitAfterEnd(length, reported - started)), deadline));
         }
         return Outcome::Played;
     }

@@ -4,9 +4,11 @@
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QFileInfo>
+#include <QHash>
 #include <QLabel>
 #include <QLayout>
 #include <QMessageBox>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
@@ -56,16 +58,29 @@ public:
     {
         const QMargins margins = contentsMargins();
         const int textWidth = std::max(1, width - margins.left() - margins.right());
-        return static_cast<int>(std::ceil(document(textWidth)->size().height())) + margins.top() + margins.bottom();
+        // Sizing asks for a few widths again and again; a long text takes
+        // a while to lay out.
+        auto known = heights_.constFind(textWidth);
+        if (known == heights_.cend())
+            known = heights_.insert(textWidth, static_cast<int>(std::ceil(document(textWidth).size().height())));
+        return *known + margins.top() + margins.bottom();
     }
 
     // Unwrapped but for its own line ends.
     QSize sizeHint() const override
     {
         const QMargins margins = contentsMargins();
-        const QSizeF size = document(-1)->size();
-        return QSize(static_cast<int>(std::ceil(size.width())) + margins.left() + margins.right(),
-                     static_cast<int>(std::ceil(size.height())) + margins.top() + margins.bottom());
+        // Measured line by line: laying a long text out unwrapped costs as
+        // much as wrapping it.
+        if (!unwrapped_.isValid()) {
+            const QFontMetrics metrics(font());
+            const QStringList lines = text().split(QLatin1Char('\n'));
+            int widest = 0;
+            for (const QString& line : lines)
+                widest = std::max(widest, metrics.horizontalAdvance(line));
+            unwrapped_ = QSize(widest + 1, int(lines.size()) * metrics.lineSpacing());
+        }
+        return unwrapped_ + QSize(margins.left() + margins.right(), margins.top() + margins.bottom());
     }
 
     // Any width fits some characters to a line; the height follows the
@@ -78,33 +93,53 @@ public:
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override
+    void paintEvent(QPaintEvent* event) override
     {
         const QRect area = contentsRect();
-        const std::unique_ptr<QTextDocument> text = document(area.width());
+        QTextDocument& text = document(area.width());
         QPainter painter(this);
         painter.translate(area.topLeft());
         QAbstractTextDocumentLayout::PaintContext context;
         context.palette = palette();
         context.palette.setColor(QPalette::Text, palette().color(foregroundRole()));
-        context.clip = QRectF(QPointF(0, 0), QSizeF(area.size()));
-        text->documentLayout()->draw(&painter, context);
+        // Only the lines to be painted (those in view) are drawn.
+        context.clip = QRectF(event->rect().translated(-area.topLeft()));
+        text.documentLayout()->draw(&painter, context);
+    }
+
+    void changeEvent(QEvent* event) override
+    {
+        if (event->type() == QEvent::FontChange) {
+            laidOut_.reset();
+            heights_.clear();
+            unwrapped_ = QSize();
+        }
+        QLabel::changeEvent(event);
     }
 
 private:
-    // The text laid out `width` wide (-1: unwrapped), tabs expanded.
-    std::unique_ptr<QTextDocument> document(int width) const
+    // The text laid out `width` wide (-1: unwrapped), tabs expanded; laid
+    // out anew only for another width.
+    QTextDocument& document(int width) const
     {
-        auto result = std::make_unique<QTextDocument>();
-        result->setDocumentMargin(0);
-        result->setDefaultFont(font());
-        QTextOption option = result->defaultTextOption();
-        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        result->setDefaultTextOption(option);
-        result->setPlainText(text());
-        result->setTextWidth(width);
-        return result;
+        if (!laidOut_) {
+            laidOut_ = std::make_unique<QTextDocument>();
+            laidOut_->setDocumentMargin(0);
+            laidOut_->setDefaultFont(font());
+            QTextOption option = laidOut_->defaultTextOption();
+            option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+            laidOut_->setDefaultTextOption(option);
+            laidOut_->setPlainText(text());
+            laidOut_->setTextWidth(width);
+        } else if (laidOut_->textWidth() != width) {
+            laidOut_->setTextWidth(width);
+        }
+        return *laidOut_;
     }
+
+    mutable std::unique_ptr<QTextDocument> laidOut_;
+    mutable QHash<int, int> heights_; // by the text's width
+    mutable QSize unwrapped_;
 };
 
 // A message box that fits inside the screen it opens on: its text wraps at
@@ -131,6 +166,11 @@ public:
         area_->setFrameShape(QFrame::NoFrame);
         area_->setWidgetResizable(true);
         area_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        area_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        // The area lays its text out at once for its width: at a width the
+        // text will likely take, not a narrow default (a long text takes as
+        // long to lay out as it has lines).
+        area_->resize(kWidestText, area_->height());
         area_->setWidget(wrapped_);
         delete layout()->replaceWidget(label, area_);
         label->hide();
@@ -175,6 +215,31 @@ public:
     }
 
 protected:
+    // Qt's box sizes itself anew at every request of its layout, by its own
+    // limits (the text unwrapped at first, then at most the screen's width
+    // less 480 and 1000 pixels, the frame not counted); this box keeps the
+    // size it gives itself.
+    bool event(QEvent* event) override
+    {
+        if (event->type() != QEvent::LayoutRequest || !area_)
+            return QMessageBox::event(event);
+        const bool handled = QDialog::event(event);
+        if (isVisible())
+            FitInside(openingArea());
+        QCoreApplication::removePostedEvents(this, QEvent::LayoutRequest);
+        return handled;
+    }
+
+    // Sized before Qt's box sizes itself on the way to the screen: its own
+    // sizing asks a long text for its height at many narrow widths, each a
+    // layout of the whole text.
+    void setVisible(bool visible) override
+    {
+        if (visible && !isVisible())
+            FitInside(openingArea());
+        QMessageBox::setVisible(visible);
+    }
+
     void showEvent(QShowEvent* event) override
     {
         // Qt sizes and centres the box first; it is sized again here and
@@ -182,12 +247,32 @@ protected:
         QMessageBox::showEvent(event);
         if (event->spontaneous())
             return;
-        FitInside(openingArea());
-        adjustPosition(parentWidget());
+        const QRect available = openingArea();
+        FitInside(available);
+        PlaceInside(available);
         setAttribute(Qt::WA_Moved, false);
     }
 
 private:
+    // Centred on the active window, frame and all, and moved inside the free
+    // area where that would cross its edge. (Qt centres the box on the
+    // screen of the window that has the focus, which by now is the box
+    // itself, and counts only a frame it knows.)
+    void PlaceInside(const QRect& available)
+    {
+        if (available.isEmpty())
+            return;
+        const QMargins frame = frameMargins();
+        QRect outer = QRect(QPoint(), size()).marginsAdded(frame);
+        const QWidget* active = QApplication::activeWindow();
+        outer.moveCenter(active && active != this && available.contains(active->frameGeometry().center())
+                             ? active->frameGeometry().center()
+                             : available.center());
+        outer.moveLeft(std::max(available.left(), std::min(outer.left(), available.right() + 1 - outer.width())));
+        outer.moveTop(std::max(available.top(), std::min(outer.top(), available.bottom() + 1 - outer.height())));
+        setGeometry(QRect(outer.topLeft() + QPoint(frame.left(), frame.top()), size()));
+    }
+
     int metricsHeight() const { return wrapped_->fontMetrics().lineSpacing() * 3; }
 
     QMargins frameMargins() const

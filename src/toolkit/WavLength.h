@@ -19,4 +19,15 @@ constexpr std::size_t kMaxSoundFileBytes = std::size_t(64) << 20;
 /// or is no WAV this can measure. The path is taken byte for byte.
 std::optional<Seconds> WavLength(const char* path);
 
+/// The longest a sound is still heard after the sound server has reported
+/// its end: the output's latency, which is well below this on any desktop.
+constexpr Seconds kMaxOutputLatency{0.5};
+
+/// How much longer a sound holds the caller once the server has reported its
+/// end, `played` after it started: on to the sound's `length`, but never more
+/// than the output's latency, so a length the header merely claims (or reads
+/// otherwise than the server) never holds the window. A sound of unknown
+/// length is not waited for.
+Seconds WaitAfterEnd(std::optional<Seconds> length, Seconds played);
+
 } // namespace toolkit

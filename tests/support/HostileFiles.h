@@ -13,16 +13,21 @@
 #include <QString>
 #include <QTest>
 
+#include <algorithm>
+#include <iterator>
+
 #include <csignal>
 #include <functional>
+#include <linux/capability.h>
+#include <sys/syscall.h>
 #include <poll.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 /// Makes a hostile file by its kind: "fifo", "zero" (a link to /dev/zero),
-/// "link" (a link to `target`, which is made from `bytes`), or "sparse"
-/// (`bytes`, then holes up to `size` bytes).
+/// "link" (a link to `target`, which is made from `bytes`), "sparse"
+/// (`bytes`, then holes up to `size` bytes) or "file" (just `bytes`).
 inline bool MakeHostileFile(const QByteArray& name, const QString& kind, const QByteArray& bytes = {},
                             qint64 size = 0, const QByteArray& target = {})
 {
@@ -109,3 +114,38 @@ inline BoundedCall RunBounded(const std::function<QString()>& call, double limit
     result.outcome = QString::fromUtf8(report.mid(line + 1));
     return result;
 }
+
+/// Gives up, on this thread and for its scope, the capabilities that let
+/// root (or a user that is root in a user namespace) read a file its
+/// permissions forbid, so a file unreadable to everyone is so to the test
+/// too. They come back at the end of the scope.
+class WithoutFilePermissionOverride {
+public:
+    WithoutFilePermissionOverride()
+    {
+        if (::syscall(SYS_capget, &header_, saved_) != 0)
+            return;
+        __user_cap_data_struct lowered[_LINUX_CAPABILITY_U32S_3];
+        std::copy(std::begin(saved_), std::end(saved_), std::begin(lowered));
+        for (const int capability : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH})
+            lowered[CAP_TO_INDEX(capability)].effective &= ~CAP_TO_MASK(capability);
+        given_ = ::syscall(SYS_capset, &header_, lowered) == 0;
+        changed_ = given_;
+    }
+    ~WithoutFilePermissionOverride()
+    {
+        if (changed_)
+            ::syscall(SYS_capset, &header_, saved_);
+    }
+    WithoutFilePermissionOverride(const WithoutFilePermissionOverride&) = delete;
+    WithoutFilePermissionOverride& operator=(const WithoutFilePermissionOverride&) = delete;
+
+    /// Whether the capabilities are given up (or were never held).
+    bool Given() const { return given_; }
+
+private:
+    __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct saved_[_LINUX_CAPABILITY_U32S_3]{};
+    bool given_ = false;
+    bool changed_ = false;
+};

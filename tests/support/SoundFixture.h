@@ -21,14 +21,16 @@
 namespace soundfixture {
 
 /// A WAV file holding `seconds` of silence; its data chunk claims
-/// `claimedSeconds` when given (a file that ends early).
-inline QByteArray MakeWav(wavwriter::Format format, double seconds, std::optional<double> claimedSeconds = {})
+/// `claimedSeconds` when given (a file that ends early), and
+/// `chunkBeforeData` stands before it.
+inline QByteArray MakeWav(wavwriter::Format format, double seconds, std::optional<double> claimedSeconds = {},
+                          const QByteArray& chunkBeforeData = {})
 {
     const auto frames = [&](double s) { return std::size_t(std::lround(s * format.rate)); };
     std::optional<quint32> claimedBytes;
     if (claimedSeconds)
         claimedBytes = quint32(frames(*claimedSeconds)) * wavwriter::frameBytes(format);
-    return wavwriter::encode(std::vector<double>(frames(seconds), 0.0), format, {}, claimedBytes);
+    return wavwriter::encode(std::vector<double>(frames(seconds), 0.0), format, chunkBeforeData, claimedBytes);
 }
 
 inline bool WriteFile(const QString& path, const QByteArray& bytes)

@@ -40,6 +40,33 @@ inline void put32(QByteArray& out, quint32 v)
     out.append(b, 4);
 }
 
+/// A format chunk of 16 bytes (header included), for files that hold more
+/// than one.
+inline QByteArray formatChunk(const Format& format)
+{
+    QByteArray out("fmt ");
+    put32(out, 16);
+    put16(out, format.tag);
+    put16(out, format.channels);
+    put32(out, format.rate);
+    put32(out, format.rate * frameBytes(format));
+    put16(out, quint16(frameBytes(format)));
+    put16(out, format.bits);
+    return out;
+}
+
+/// A chunk of `size` bytes that no reader needs, padded to an even size as
+/// RIFF requires.
+inline QByteArray paddedChunk(const char* id, int size)
+{
+    QByteArray chunk(id, 4);
+    put32(chunk, quint32(size));
+    chunk.append(QByteArray(size, 'x'));
+    if (size % 2)
+        chunk.append('\0');
+    return chunk;
+}
+
 /// A WAV file of `samples` (from -1 to 1, the same in every channel): 8-bit
 /// samples offset by 128, wider ones as 16-bit values stored in `bits`
 /// bits. `chunkBeforeData` stands between the format and the data chunk; the
@@ -61,14 +88,8 @@ inline QByteArray encode(const std::vector<double>& samples, const Format& forma
     }
     QByteArray out("RIFF");
     put32(out, 0); // filled in below
-    out.append("WAVEfmt ");
-    put32(out, 16);
-    put16(out, format.tag);
-    put16(out, format.channels);
-    put32(out, format.rate);
-    put32(out, format.rate * frameBytes(format));
-    put16(out, quint16(frameBytes(format)));
-    put16(out, format.bits);
+    out.append("WAVE");
+    out.append(formatChunk(format));
     out.append(chunkBeforeData);
     out.append("data");
     put32(out, claimedDataBytes.value_or(quint32(data.size())));

@@ -210,11 +210,11 @@ void TestBitmapReader::decodes_data()
         b.colors = {kRed, kGreen};
         QTest::newRow("ends right after its colour table: all black")
             << name << encode(b) << QSize(1, 1) << Probes{{0, 0, kBlack}};
-        // Exactly 256 MiB as 4-byte pixels; one column more is refused.
-        b.width = 8192;
-        b.height = 8192;
+        // Exactly 16 MiB as 4-byte pixels; one column more is refused.
+        b.width = 2048;
+        b.height = 2048;
         QTest::newRow("exactly the largest picture")
-            << name << encode(b) << QSize(8192, 8192) << Probes{{0, 0, kBlack}, {8191, 8191, kBlack}};
+            << name << encode(b) << QSize(2048, 2048) << Probes{{0, 0, kBlack}, {2047, 2047, kBlack}};
     }
     {
         Bitmap b;

@@ -12,6 +12,10 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
+#include <QWindow>
+
+#include <functional>
 
 using namespace toolkit;
 
@@ -24,6 +28,33 @@ QLabel* shownText(const QMessageBox& box)
         if (label->isVisible() && label->text() == box.text())
             return label;
     return nullptr;
+}
+
+// The widest frame a window manager may still give a box whose frame is not
+// known yet: a title bar and thin edges.
+const QMargins kLeastFrame(4, 24, 4, 4);
+
+// What the player sees of a box: where its frame lies on the screen, how
+// wide its text is laid out, and whether the text's end comes into view.
+QString Geometry(const QMessageBox& box, const QLabel& label)
+{
+    const QRect frame = box.frameGeometry();
+    return QStringLiteral("frame %1,%2 %3 x %4, text %5 wide")
+        .arg(frame.x())
+        .arg(frame.y())
+        .arg(frame.width())
+        .arg(frame.height())
+        .arg(label.width());
+}
+
+// Scrolls with `step` until the bar stops moving: true when it ended at its end.
+bool ScrollsToTheEnd(QScrollBar* bar, const std::function<void()>& step)
+{
+    for (int last = -1; bar->value() != last;) {
+        last = bar->value();
+        step();
+    }
+    return bar->value() == bar->maximum();
 }
 
 } // namespace
@@ -142,6 +173,92 @@ private Q_SLOTS:
             QVERIFY2(label->width() <= screen.width() / 2, qPrintable(QString::number(label->width())));
         }
         box->hide();
+    }
+
+    // A name of the name field's 32,767 characters, pasted, in every message
+    // built with it, and a report as long: on every screen the box lies
+    // inside the free area, frame counted (also before the window manager
+    // has framed it); the text is laid out inside the box, the scroll bar
+    // beside it inside the box too, and the text's end comes into view by
+    // the keys and by the wheel.
+    // clang-format off
+    void longNameOnEveryScreen_data()
+    {
+        QTest::addColumn<bool>("report");
+        QTest::addColumn<QString>("text"); // %1: the name
+        QTest::newRow("empty letter field") << false << "%1, voer wel een letter in!";
+        QTest::newRow("letter used") << false << "%1 ,kies een andere letter, deze heb je al gebruikt!";
+        QTest::newRow("no letter") << false << "%1, voer een Letter in!";
+        QTest::newRow("win") << false << "%1! Je hebt gewonnen! Goedzo!";
+        QTest::newRow("loss") << false << "Helaas %1 Je hebt verloren!";
+        QTest::newRow("next word") << false << "Ben je klaar voor het volgende woord %1?";
+        QTest::newRow("score") << false << "%1. Je hebt 0 keer gewonnen, en 0 keer verloren";
+        QTest::newRow("report") << true << "Cannot open file \"/home/%1/try4.bmp\". No such file or directory";
+    }
+    // clang-format on
+    void longNameOnEveryScreen()
+    {
+        QFETCH(bool, report);
+        QFETCH(QString, text);
+        // Words of every length, the longest wider than any screen.
+        QString name;
+        for (int word = 1; name.size() < 32767; word = word * 3 % 4001)
+            name += QString(word, QLatin1Char('W')) + QLatin1Char(' ');
+        name.truncate(32767);
+        text = text.arg(name);
+
+        for (QScreen* screen : QGuiApplication::screens()) {
+            // The box opens on the screen of the window that is active.
+            QWidget window;
+            window.setScreen(screen);
+            window.setGeometry(QRect(screen->availableGeometry().topLeft() + QPoint(50, 50), QSize(200, 100)));
+            window.show();
+            window.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&window));
+            const std::unique_ptr<QMessageBox> box =
+                report ? BuildErrorReportBox("Vorrel", text) : BuildMessageDialogBox("Vorrel", text);
+            box->setWindowModality(Qt::NonModal);
+            box->show();
+            QVERIFY(QTest::qWaitForWindowExposed(box.get()));
+            QCoreApplication::processEvents(); // Qt's own sizing comes with the layout's requests
+            QLabel* label = shownText(*box);
+            QVERIFY(label);
+            const QString seen = screen->name() + ": " + Geometry(*box, *label);
+            const QRect available = screen->availableGeometry();
+            const QMargins known = box->windowHandle()->frameMargins();
+            const QRect frame = known.isNull() ? box->geometry().marginsAdded(kLeastFrame) : box->frameGeometry();
+            QVERIFY2(available.contains(frame), qPrintable(seen));
+
+            // Laid out no wider than the view it scrolls in, which lies in
+            // the box, with the scroll bar beside the text.
+            auto* scroll = qobject_cast<QScrollArea*>(label->parentWidget()->parentWidget());
+            QVERIFY(scroll);
+            QVERIFY2(box->rect().contains(QRect(scroll->mapTo(box.get(), QPoint()), scroll->size())), qPrintable(seen));
+            QVERIFY2(label->width() <= scroll->viewport()->width(), qPrintable(seen));
+            QScrollBar* bar = scroll->verticalScrollBar();
+            QVERIFY2(bar->isVisible(), qPrintable(seen));
+            const QRect barInBox(bar->mapTo(box.get(), QPoint()), bar->size());
+            QVERIFY2(box->rect().contains(barInBox), qPrintable(seen));
+            QVERIFY2(label->mapTo(box.get(), QPoint(label->width(), 0)).x() <= barInBox.left(), qPrintable(seen));
+            QVERIFY2(label->height() >= label->heightForWidth(label->width()), qPrintable(seen));
+
+            // Its end, by the keys and by the wheel.
+            QCOMPARE(scroll->focusPolicy(), Qt::StrongFocus);
+            bar->setValue(0);
+            QVERIFY2(ScrollsToTheEnd(bar, [&] { QTest::keyClick(scroll, Qt::Key_PageDown); }), qPrintable(seen));
+            QCOMPARE(label->visibleRegion().boundingRect().bottom(), label->height() - 1);
+            bar->setValue(0);
+            QVERIFY2(ScrollsToTheEnd(bar,
+                                     [&] {
+                                         const QPointF at = scroll->viewport()->rect().center();
+                                         QWheelEvent wheel(at, scroll->viewport()->mapToGlobal(at), QPoint(),
+                                                           QPoint(0, -120 * 10), Qt::NoButton, Qt::NoModifier,
+                                                           Qt::NoScrollPhase, false);
+                                         QCoreApplication::sendEvent(scroll->viewport(), &wheel);
+                                     }),
+                     qPrintable(seen));
+            box->hide();
+        }
     }
 };
 

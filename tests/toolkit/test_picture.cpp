@@ -15,8 +15,10 @@
 #include <QTest>
 
 #include <cerrno>
+#include <algorithm>
 #include <climits>
 #include <functional>
+#include <optional>
 #include <unistd.h>
 
 using namespace bmpwriter;
@@ -61,7 +63,10 @@ private Q_SLOTS:
     void fileReadsAsItsBytes();
 
 private:
+    long baselineKb();
+
     QTemporaryDir dir_;
+    long baselineKb_ = -1;
 };
 
 void TestPicture::initTestCase()
@@ -155,6 +160,9 @@ void TestPicture::refuses_data()
     b.width = 8193;
     b.height = 8192;
     row("more than 256 MiB", b, "EOSError", noMemory);
+    b.width = 2049;
+    b.height = 2048;
+    row("one column past the picture bound", b, "EOSError", noMemory);
     b.width = INT_MAX;
     b.height = INT_MIN;
     row("largest dimensions", b, "EOSError", noMemory);
@@ -172,10 +180,13 @@ void TestPicture::refuses()
         QVERIFY(writeFile(name, file));
     if (make == QLatin1String("directory"))
         QVERIFY(QDir().mkpath(name));
+    // Unreadable to everyone, root too: the capabilities that override file
+    // permissions are given up for the load.
+    std::optional<WithoutFilePermissionOverride> asEveryone;
     if (make == QLatin1String("unreadable")) {
-        if (geteuid() == 0)
-            QSKIP("root reads every file");
         QVERIFY(QFile::setPermissions(name, QFileDevice::Permissions()));
+        asEveryone.emplace();
+        QVERIFY2(asEveryone->Given(), "cannot give up the capabilities that override file permissions");
     }
 
     // A picture already shown stays, and no repaint is asked for.
@@ -245,6 +256,18 @@ void TestPicture::hostileFiles_data()
     const QByteArray huge = encode(b);
     b.width = b.height = 65535;
     const QByteArray largest = encode(b);
+    // RLE8 pictures that hold nothing but their end: a file of a few bytes
+    // that decodes whole, at the picture bound and one column past it.
+    Bitmap rle;
+    rle.bitCount = 8;
+    rle.compression = Rle8;
+    rle.colors = {kBlack};
+    rle.colorsUsed = 1;
+    rle.pixels = QByteArray("\x00\x01", 2);
+    rle.width = rle.height = 2048;
+    const QByteArray atPictureBound = encode(rle);
+    rle.width = 2049;
+    const QByteArray pastPictureBound = encode(rle);
 
     QTest::newRow("FIFO without a writer") << "fifo" << QByteArray() << qint64(0) << denied;
     QTest::newRow("link to /dev/zero") << "zero" << QByteArray() << qint64(0) << denied;
@@ -252,6 +275,8 @@ void TestPicture::hostileFiles_data()
     QTest::newRow("1 GB, 65535 x 65535") << "sparse" << largest << (qint64(1) << 30) << noMemory;
     QTest::newRow("too large by its header") << "sparse" << huge << bound - 1 << noMemory;
     QTest::newRow("small picture, long file") << "sparse" << small << bound - 1 << "3 x 2";
+    QTest::newRow("RLE8 at the picture bound") << "file" << atPictureBound << qint64(0) << "2048 x 2048";
+    QTest::newRow("RLE8 past the picture bound") << "file" << pastPictureBound << qint64(0) << noMemory;
     QTest::newRow("link to a picture") << "link" << small << qint64(0) << "3 x 2";
     QTest::newRow("folder removed")
         << "removed" << small << qint64(0)
@@ -261,45 +286,76 @@ void TestPicture::hostileFiles_data()
         << "EFOpenError: Cannot open file \"%1/gone/missing.bmp\". No such file or directory";
 }
 
+// In a child process: loads try0.bmp (for "removed" and "renamed", first from
+// the folder "gone" in `here`, which then goes) and tells what came of it.
+static QString LoadHostile(const QString& kind, const QString& here)
+{
+    const bool moved = kind == QLatin1String("removed") || kind == QLatin1String("renamed");
+    TPicture picture;
+    QString message;
+    // In the child: the game stands in the folder and has loaded from
+    // it before the folder goes.
+    if (moved) {
+        if (!QDir::setCurrent("gone"))
+            return QStringLiteral("(no folder)");
+        picture.LoadFromFile("try0.bmp");
+        const bool gone = kind == QLatin1String("removed") ? QDir(here + "/gone").removeRecursively()
+                                                           : QDir(here).rename("gone", "elsewhere");
+        if (!gone)
+            return QStringLiteral("(folder stays)");
+    }
+    const QString name = kind == QLatin1String("renamed") ? "missing.bmp" : "try0.bmp";
+    const QString thrown = exceptionClass([&] { picture.LoadFromFile(name.toStdString()); }, &message);
+    if (thrown != QLatin1String("no exception"))
+        return thrown + ": " + message;
+    return QStringLiteral("%1 x %2").arg(picture.Image().width()).arg(picture.Image().height());
+}
+
+static bool MakeHostilePicture(const QString& kind, const QByteArray& bytes, qint64 size)
+{
+    QDir("gone").removeRecursively();
+    QDir("elsewhere").removeRecursively();
+    if (kind == QLatin1String("removed") || kind == QLatin1String("renamed"))
+        return QDir().mkpath("gone") && writeFile(QStringLiteral("gone/try0.bmp"), bytes);
+    return MakeHostileFile("try0.bmp", kind, bytes, size, "real.bmp");
+}
+
+// What loading a small picture from a folder that then goes takes in this
+// build (the sanitizers' bookkeeping grows it), measured in this run: a
+// hostile file may cost no more than that and its own picture.
+long TestPicture::baselineKb()
+{
+    if (baselineKb_ < 0) {
+        if (!MakeHostilePicture(QStringLiteral("removed"), encode(plain24()), 0))
+            return -1;
+        const QString here = QDir::currentPath();
+        const BoundedCall call = RunBounded([&] { return LoadHostile(QStringLiteral("removed"), here); }, 10);
+        QDir("gone").removeRecursively();
+        if (!call.outcome.startsWith(QLatin1String("EFOpenError")))
+            return -1;
+        baselineKb_ = std::max(call.peakGrowthKb, 0L);
+    }
+    return baselineKb_;
+}
+
 void TestPicture::hostileFiles()
 {
     QFETCH(QString, kind);
     QFETCH(QByteArray, bytes);
     QFETCH(qint64, size);
     QFETCH(QString, outcome);
-    const bool moved = kind == QLatin1String("removed") || kind == QLatin1String("renamed");
-    if (moved) {
-        QVERIFY(QDir().mkpath("gone"));
-        QVERIFY(writeFile(QStringLiteral("gone/try0.bmp"), bytes));
-    } else {
-        QVERIFY(MakeHostileFile("try0.bmp", kind, bytes, size, "real.bmp"));
-    }
+    const long baseline = baselineKb();
+    QVERIFY2(baseline >= 0, "the load of a small picture failed");
+    QVERIFY(MakeHostilePicture(kind, bytes, size));
     const QString here = QDir::currentPath();
-    const BoundedCall call = RunBounded(
-        [&] {
-            TPicture picture;
-            QString message;
-            // In the child: the game stands in the folder and has loaded from
-            // it before the folder goes.
-            if (moved) {
-                if (!QDir::setCurrent("gone"))
-                    return QStringLiteral("(no folder)");
-                picture.LoadFromFile("try0.bmp");
-                const bool gone = kind == QLatin1String("removed") ? QDir(here + "/gone").removeRecursively()
-                                                                   : QDir(here).rename("gone", "elsewhere");
-                if (!gone)
-                    return QStringLiteral("(folder stays)");
-            }
-            const QString name = kind == QLatin1String("renamed") ? "missing.bmp" : "try0.bmp";
-            const QString thrown = exceptionClass([&] { picture.LoadFromFile(name.toStdString()); }, &message);
-            if (thrown != QLatin1String("no exception"))
-                return thrown + ": " + message;
-            return QStringLiteral("%1 x %2").arg(picture.Image().width()).arg(picture.Image().height());
-        },
-        10);
+    const BoundedCall call = RunBounded([&] { return LoadHostile(kind, here); }, 10);
     QCOMPARE(call.outcome, QString(outcome).replace(QLatin1String("%1"), here));
     QVERIFY2(call.seconds < 5, qPrintable(QString::number(call.seconds)));
-    QVERIFY2(call.peakGrowthKb < 4096, qPrintable(QString::number(call.peakGrowthKb)));
+    // A picture that loads costs its own pixels.
+    const QStringList size2 = call.outcome.split(QLatin1String(" x "));
+    const long pictureKb = size2.size() == 2 ? size2[0].toLong() * size2[1].toLong() * 4 / 1024 : 0;
+    QVERIFY2(call.peakGrowthKb < baseline + pictureKb + 4096,
+             qPrintable(QStringLiteral("%1 kB, %2 kB for a small picture").arg(call.peakGrowthKb).arg(baseline)));
     QFile::remove("try0.bmp");
     QDir("gone").removeRecursively();
     QDir("elsewhere").removeRecursively();

@@ -94,16 +94,27 @@ private Q_SLOTS:
     void playsWavToItsEnd_data()
     {
         QTest::addColumn<QByteArray>("wav");
-        QTest::newRow("16-bit mono 22.05 kHz") << MakeWav({}, 1.0);
-        QTest::newRow("16-bit stereo 44.1 kHz") << MakeWav({1, 2, 44100, 16}, 1.0);
-        QTest::newRow("8-bit mono 11.025 kHz") << MakeWav({1, 1, 11025, 8}, 1.0);
-        QTest::newRow("file ends inside its data") << MakeWav({}, 1.0, 10.0);
+        QTest::addColumn<double>("seconds");
+        QTest::newRow("16-bit mono 22.05 kHz") << MakeWav({}, 1.0) << 1.0;
+        QTest::newRow("16-bit stereo 44.1 kHz") << MakeWav({1, 2, 44100, 16}, 1.0) << 1.0;
+        QTest::newRow("8-bit mono 11.025 kHz") << MakeWav({1, 1, 11025, 8}, 1.0) << 1.0;
+        QTest::newRow("file ends inside its data") << MakeWav({}, 1.0, 10.0) << 1.0;
+        QTest::newRow("chunk of even size before the data")
+            << MakeWav({}, 1.0, {}, wavwriter::paddedChunk("LIST", 4)) << 1.0;
+        // The server plays by the first format chunk; by the second, 1 Hz
+        // 8-bit, the file would last 44,100 s.
+        QTest::newRow("two format chunks") << MakeWav({}, 1.0, {}, wavwriter::formatChunk({1, 1, 1, 8})) << 1.0;
+        // A genuine long sound holds the window as long as it plays. (At 1 Hz
+        // the server's resampler keeps the last 8 samples back and drops
+        // them at the end: 20 bytes play for 12 s, and hold for 12.5.)
+        QTest::newRow("100 Hz 8-bit, 10 s") << MakeWav({1, 1, 100, 8}, 10.0) << 10.0;
     }
     // clang-format on
 
     void playsWavToItsEnd()
     {
         QFETCH(QByteArray, wav);
+        QFETCH(double, seconds);
         QVERIFY(WriteFile(Work() + "/sound.wav", wav));
         queuedEventHandled_ = false;
         QTimer::singleShot(0, this, [this] { queuedEventHandled_ = true; });
@@ -112,7 +123,7 @@ private Q_SLOTS:
 
         // Not a moment before the sound's own length: the last samples are
         // still being heard when the server reports the end.
-        QVERIFY2(ms >= 1000 && ms < 4000, qPrintable(QStringLiteral("took %1 ms").arg(ms)));
+        QVERIFY2(ms >= seconds * 1000 && ms < seconds * 1000 + 3000, qPrintable(QStringLiteral("took %1 ms").arg(ms)));
         QVERIFY2(!queuedEventHandled_, "events were handled while the sound played");
         QTRY_VERIFY(queuedEventHandled_);
     }
@@ -160,6 +171,18 @@ private Q_SLOTS:
         QTest::newRow("header cut short") << true << MakeWav({}, 1.0).left(20);
         QTest::newRow("24-bit samples") << true << MakeWav({1, 1, 22050, 24}, 1.0);
         QTest::newRow("float samples") << true << MakeWav({3, 1, 22050, 32}, 1.0);
+        // The sound library's own reader skips a chunk by its size without
+        // the pad byte RIFF puts after an odd one, and refuses the file.
+        QTest::newRow("chunk of odd size before the data, padded")
+            << true << MakeWav({}, 1.0, {}, wavwriter::paddedChunk("LIST", 3));
+        // Its reader takes no format chunk but one of 16 bytes.
+        QTest::newRow("format chunk with an extension") << true << [] {
+            QByteArray wav = MakeWav({}, 1.0);
+            wav.insert(36, QByteArray(2, '\0'));
+            qToLittleEndian(quint32(18), wav.data() + 16);
+            qToLittleEndian(quint32(wav.size() - 8), wav.data() + 4);
+            return wav;
+        }();
     }
     // clang-format on
 

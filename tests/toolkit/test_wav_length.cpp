@@ -32,15 +32,25 @@ QByteArray Wav(double seconds, Format format = {}, const QByteArray& chunkBefore
     return wavwriter::encode(std::vector<double>(frames(seconds), 0.0), format, chunkBeforeData, claimed);
 }
 
-/// A chunk of `size` bytes, padded to an even size.
 QByteArray Chunk(const char* id, int size)
 {
-    QByteArray chunk(id, 4);
-    wavwriter::put32(chunk, quint32(size));
-    chunk.append(QByteArray(size, 'x'));
-    if (size % 2)
-        chunk.append('\0');
-    return chunk;
+    return wavwriter::paddedChunk(id, size);
+}
+
+/// 22,050 Hz 16-bit, then a second format chunk of 1 Hz 8-bit: by the last
+/// chunk the second of data would last 44,100 s.
+QByteArray TwoFormats(double seconds)
+{
+    return Wav(seconds, {}, wavwriter::formatChunk({1, 1, 1, 8}));
+}
+
+QByteArray WriteTemporary(const QTemporaryDir& dir, const QByteArray& bytes)
+{
+    const QString path = dir.filePath(QStringLiteral("sound.wav"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        return {};
+    return QFile::encodeName(path);
 }
 
 /// The format chunk grown by a two-byte extension (its size 18), as many
@@ -79,6 +89,8 @@ private Q_SLOTS:
         QTest::newRow("chunk of odd size before the data, padded") << Wav(1.0, {}, Chunk("LIST", 3)) << 1.0;
         QTest::newRow("two odd chunks before the data") << Wav(1.0, {}, Chunk("LIST", 5) + Chunk("fact", 1)) << 1.0;
         QTest::newRow("format chunk with an extension") << WithFormatExtension(Wav(1.0)) << 1.0;
+        QTest::newRow("two format chunks: the first one counts") << TwoFormats(1.0) << 1.0;
+        QTest::newRow("1 Hz, 20 bytes") << Wav(20.0, {1, 1, 1, 8}) << 20.0;
         QTest::newRow("file ends inside its data") << Wav(0.5, {}, {}, 2.0) << 0.5;
         QTest::newRow("empty data") << Wav(0.0) << 0.0;
         QTest::newRow("data before the format") << DataFirst(Wav(1.0)) << kNone;
@@ -109,6 +121,40 @@ private Q_SLOTS:
         }
         QVERIFY(length);
         QVERIFY2(std::abs(length->count() - seconds) < 1e-6, qPrintable(QString::number(length->count())));
+    }
+
+    // How long a play holds the window: the sound server reports the end
+    // when it has played what it read (by the first format chunk); after
+    // that the game waits on to the length it read, at most the output's
+    // latency, never up to a length the header merely claims.
+    // clang-format off
+    void waitedLength_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<double>("endReported"); // seconds after the start
+        QTest::addColumn<double>("held");
+        QTest::newRow("end reported at the sound's length") << Wav(1.0) << 1.0 << 1.0;
+        QTest::newRow("end reported before the last samples are heard") << Wav(1.0) << 0.8 << 1.0;
+        QTest::newRow("end reported early: at most the latency more") << Wav(3.0) << 1.0 << 1.5;
+        QTest::newRow("two format chunks") << TwoFormats(1.0) << 1.0 << 1.0;
+        QTest::newRow("1 Hz, 20 bytes: a long sound plays whole") << Wav(20.0, {1, 1, 1, 8}) << 20.0 << 20.0;
+        QTest::newRow("data claims more than the file holds") << Wav(0.5, {}, {}, 600.0) << 0.5 << 0.5;
+        QTest::newRow("no length: not waited for") << Wav(1.0).left(36) << 1.0 << 1.0;
+    }
+    // clang-format on
+    void waitedLength()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(double, endReported);
+        QFETCH(double, held);
+        QTemporaryDir dir;
+        const QByteArray path = WriteTemporary(dir, bytes);
+        QVERIFY(!path.isEmpty());
+
+        const toolkit::Seconds wait =
+            toolkit::WaitAfterEnd(toolkit::WavLength(path.constData()), toolkit::Seconds(endReported));
+
+        QVERIFY2(std::abs(endReported + wait.count() - held) < 1e-6, qPrintable(QString::number(wait.count())));
     }
 
     void missingFileHasNoLength()
