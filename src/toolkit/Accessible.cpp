@@ -12,7 +12,9 @@
 #include "Form.h"
 
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QRegularExpression>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -326,11 +328,47 @@ QAccessibleInterface* toolkitAccessibleFactory(const QString& className, QObject
     return nullptr;
 }
 
+// Qt's bridge drops what happens before it is active: when the bus address
+// comes in only after the window was activated and focused (a busy machine,
+// a slow bus launcher), a screen reader would never hear the window. Once the
+// bridge is active, the active window and its focused control are told
+// again. Qt tells its observers before it joins the registry and learns who
+// listens, so the telling waits for the event loop.
+class RetellOnceActive : public QAccessible::ActivationObserver {
+public:
+    void accessibilityActiveChanged(bool active) override
+    {
+        if (active)
+            QTimer::singleShot(0, qApp, &retell);
+    }
+
+private:
+    static void retell()
+    {
+        QWidget* window = QApplication::activeWindow();
+        if (!window)
+            return; // its activation is still to come, and Qt tells that itself
+        QAccessible::State activated;
+        activated.active = true;
+        QAccessibleStateChangeEvent activation(window, activated);
+        TellAssistiveTechnology(activation);
+        if (QWidget* focus = QApplication::focusWidget(); focus && focus->window() == window) {
+            QAccessibleEvent focused(focus, QAccessible::Focus);
+            TellAssistiveTechnology(focused);
+        }
+    }
+};
+
 } // namespace
 
 void InstallAccessibility()
 {
-    static const bool installed = (QAccessible::installFactory(toolkitAccessibleFactory), true);
+    static const bool installed = [] {
+        QAccessible::installFactory(toolkitAccessibleFactory);
+        static RetellOnceActive retelling;
+        QAccessible::installActivationObserver(&retelling);
+        return true;
+    }();
     Q_UNUSED(installed);
 }
 

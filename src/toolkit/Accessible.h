@@ -11,7 +11,8 @@ namespace toolkit {
 /// known to Qt's accessibility; the first call installs, later ones do nothing.
 /// Call it once the Qt application exists and before the first control is
 /// made (the application object does). Nothing is built before assistive
-/// technology asks.
+/// technology asks. Whenever Qt's bridge to assistive technology becomes
+/// active, the active window and its focused control are told again.
 void InstallAccessibility();
 
 } // namespace toolkit

@@ -35,6 +35,12 @@ std::unique_ptr<AccessibilityBus> SetAccessibilityBus(std::unique_ptr<Accessibil
     return replacement;
 }
 
+void TellAssistiveTechnology(QAccessibleEvent& event)
+{
+    if (bus()->Active())
+        bus()->Send(event);
+}
+
 TAnnouncer::TAnnouncer(QWidget* window) : QObject(window)
 {
 }

@@ -31,6 +31,9 @@ public:
 /// Installs a replacement and gives the previous one back.
 std::unique_ptr<AccessibilityBus> SetAccessibilityBus(std::unique_ptr<AccessibilityBus> bus);
 
+/// Sends an event through the installed bus, if assistive technology listens now.
+void TellAssistiveTechnology(QAccessibleEvent& event);
+
 class TAnnouncer : public QObject {
     Q_OBJECT
 public:

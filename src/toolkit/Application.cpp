@@ -77,6 +77,15 @@ TApplication::TApplication(const char* programName)
     // The game's repaints are small, so the copy costs next to nothing.
     if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
         qputenv("QT_XCB_NO_MITSHM", "1");
+    // Qt reads once, when its accessibility bridge is made, whether assistive
+    // technology is wanted, and never again: a screen reader turned on later
+    // would find nothing. Kept on, the bridge joins the accessibility bus at
+    // every start. It also spares the start Qt's synchronous reads of the bus
+    // launcher's status, which a hung launcher answers only after 25 s each:
+    // the bus address is then asked for without waiting. A user's own setting
+    // of the switch stays.
+    if (!qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"))
+        qputenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
     app_ = std::make_unique<QApplication>(argc_, argv_);
     // Every text on screen is Dutch, Qt's own included, on any desktop. Qt's
     // translation is read from its own folder (a package of the system's);
