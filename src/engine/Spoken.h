@@ -4,9 +4,11 @@
 
 #include "toolkit/AnsiString.h"
 
-/// The sentence for the board as it stands: the letter slots in order ("open"
-/// for a slot not found yet), the wrong letters so far and how many more the
-/// player may make, e.g. "Woord: A, A, open. Foute letters: Z. Nog 9 fouten."
+/// The sentence for the board as it stands: how many slots the word has, the
+/// slots in order ("leeg" for one not found yet, "spatie" for a blank), the
+/// wrong letters so far and how many more the player may make, e.g. "Woord
+/// van 3 letters: A, A, leeg. Foute letters: Z. Nog 9 fouten over."; after
+/// the last one, "De galg is af."
 toolkit::AnsiString BoardSentence();
 
 /// Tells the board, followed by `after` when given (a status text that changed

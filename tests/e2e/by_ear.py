@@ -23,25 +23,25 @@ def screen_reader_series(game, args):
     game.start_game()
     at = reader.wait_for_speech("Vorrel frame")
     start_without_sound(game)
-    at = reader.told_once(at, board("open, open, open"))
+    at = reader.told_once(at, board("leeg, leeg, leeg"))
 
     # A loss: the word is told with the tenth wrong letter, before the message.
     wrong = "BCDEFGHIJK"
     for count, letter in enumerate(wrong, start=1):
         try_letter(game, letter.lower())
-        word = "A, A, P" if count == len(wrong) else "open, open, open"
+        word = "A, A, P" if count == len(wrong) else "leeg, leeg, leeg"
         at = reader.told_once(at, board(word, ", ".join(wrong[:count]), len(wrong) - count))
     at = message(at, "Helaas Ans Je hebt verloren!")
     at = message(at, "Ben je klaar voor het volgende woord Ans?")
-    at = reader.told_once(at, board("open, open, open"))
+    at = reader.told_once(at, board("leeg, leeg, leeg"))
 
     # A skip after one try: the word and the lost count, before the question.
     try_letter(game, "z")
-    at = reader.told_once(at, board("open, open, open", "Z", 9))
+    at = reader.told_once(at, board("leeg, leeg, leeg", "Z", 9))
     game.key("ctrl+n")
     at = reader.told_once(at, board("A, A, P", "Z", 9) + " Verloren: 2 keer.")
     at = message(at, "Ben je klaar voor het volgende woord Ans?")
-    at = reader.told_once(at, board("open, open, open"))
+    at = reader.told_once(at, board("leeg, leeg, leeg"))
 
     # Play again speaks the score; the finished game is not offered under the panel.
     game.key("ctrl+r")
@@ -54,7 +54,7 @@ def screen_reader_series(game, args):
 
     # The next series brings the board back; quit speaks its score.
     start_series(game, "Bo", by="enter")
-    at = reader.told_once(at, board("open, open, open"))
+    at = reader.told_once(at, board("leeg, leeg, leeg"))
     check("showing" in states(game, announcer), "the announcer shows the new board")
     game.key("ctrl+q")
     message(at, "Bo. Je hebt 0 keer gewonnen, en 0 keer verloren")

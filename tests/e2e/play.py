@@ -71,7 +71,11 @@ def try_letter(game, letter, by="enter"):
 
 
 def board(word, wrong="geen", left=10):
-    return "Woord: %s. Foute letters: %s. Nog %d %s over." % (word, wrong, left, "fout" if left == 1 else "fouten")
+    """The board as the game tells it: `word` its slots, "A, A, leeg"."""
+    slots = len(word.split(", "))
+    chances = "De galg is af." if left == 0 else "Nog %d %s over." % (left, "fout" if left == 1 else "fouten")
+    return "Woord van %d %s: %s. Foute letters: %s. %s" % (
+        slots, "letter" if slots == 1 else "letters", word, wrong, chances)
 
 
 def start_without_sound(game, name="Ans"):

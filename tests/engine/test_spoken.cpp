@@ -15,7 +15,7 @@ namespace {
 
 const QString kTry = QStringLiteral("picture: trybutton1.bmp");
 const QString kFreshBoard =
-    QStringLiteral("announce: Woord: open, open, open. Foute letters: geen. Nog 10 fouten over.");
+    QStringLiteral("announce: Woord van 3 letters: leeg, leeg, leeg. Foute letters: geen. Nog 10 fouten over.");
 
 QAccessibleInterface* accessible(QObject* object)
 {
@@ -43,14 +43,14 @@ private Q_SLOTS:
         };
         QCOMPARE(after("Z"),
                  (QStringList{kTry, "picture: try0.bmp",
-                              "announce: Woord: open, open, open. Foute letters: Z. Nog 9 fouten over."}));
-        QCOMPARE(after("A"), (QStringList{kTry, "announce: Woord: A, A, open. Foute letters: Z. Nog 9 fouten over."}));
+                              "announce: Woord van 3 letters: leeg, leeg, leeg. Foute letters: Z. Nog 9 fouten over."}));
+        QCOMPARE(after("A"), (QStringList{kTry, "announce: Woord van 3 letters: A, A, leeg. Foute letters: Z. Nog 9 fouten over."}));
         QCOMPARE(after("1"),
-                 (QStringList{kTry, "announce: Woord: A, A, open. Foute letters: Z. Nog 9 fouten over.",
+                 (QStringList{kTry, "announce: Woord van 3 letters: A, A, leeg. Foute letters: Z. Nog 9 fouten over.",
                               "message: Ans, voer een Letter in!"}));
         QCOMPARE(after("A"), (QStringList{kTry, "message: Ans ,kies een andere letter, deze heb je al gebruikt!"}));
         QCOMPARE(after("P"),
-                 (QStringList{kTry, "announce: Woord: A, A, P. Foute letters: Z. Nog 9 fouten over.",
+                 (QStringList{kTry, "announce: Woord van 3 letters: A, A, P. Foute letters: Z. Nog 9 fouten over.",
                               "message: Ans! Je hebt gewonnen! Goedzo!", "picture: leeg.bmp",
                               "message: Ben je klaar voor het volgende woord Ans?", kFreshBoard}));
         // A loss is told with the word revealed, before its message.
@@ -58,7 +58,7 @@ private Q_SLOTS:
         QCOMPARE(
             after("K"),
             (QStringList{kTry, "picture: try9.bmp",
-                         "announce: Woord: A, A, P. Foute letters: B, C, D, E, F, G, H, I, J, K. Nog 0 fouten over.",
+                         "announce: Woord van 3 letters: A, A, P. Foute letters: B, C, D, E, F, G, H, I, J, K. De galg is af.",
                          "message: Helaas Ans Je hebt verloren!", "picture: leeg.bmp",
                          "message: Ben je klaar voor het volgende woord Ans?", kFreshBoard}));
     }
@@ -71,11 +71,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("tries");
         QTest::addColumn<QString>("revealed");
         QTest::newRow("before any try: not lost")
-            << "" << "Woord: A, A, P. Foute letters: geen. Nog 10 fouten over.";
+            << "" << "Woord van 3 letters: A, A, P. Foute letters: geen. Nog 10 fouten over.";
         QTest::newRow("after a wrong letter: lost")
-            << "Z" << "Woord: A, A, P. Foute letters: Z. Nog 9 fouten over. Verloren: 1 keer.";
+            << "Z" << "Woord van 3 letters: A, A, P. Foute letters: Z. Nog 9 fouten over. Verloren: 1 keer.";
         QTest::newRow("after a hit: lost")
-            << "A" << "Woord: A, A, P. Foute letters: geen. Nog 10 fouten over. Verloren: 1 keer.";
+            << "A" << "Woord van 3 letters: A, A, P. Foute letters: geen. Nog 10 fouten over. Verloren: 1 keer.";
     }
     // clang-format on
     void skipTold()
@@ -94,8 +94,9 @@ private Q_SLOTS:
                               "picture: leeg.bmp", "message: Ben je klaar voor het volgende woord Ans?", kFreshBoard}));
     }
 
-    // How the board is spoken: a blank as its Dutch word, a word without
-    // letters, and the last wrong letter the player may make.
+    // How the board is spoken: the word's length, an open slot as "leeg", a
+    // blank as its Dutch word, a word without letters, and the last wrong
+    // letter the player may make (the last one made is in boardToldInOrder).
     // clang-format off
     void spokenBoard_data()
     {
@@ -103,11 +104,17 @@ private Q_SLOTS:
         QTest::addColumn<QString>("tries");
         QTest::addColumn<QString>("told");
         QTest::newRow("a blank found") << QByteArray("A B\n") << "A "
-            << "Woord: A, spatie, open. Foute letters: geen. Nog 10 fouten over.";
+            << "Woord van 3 letters: A, spatie, leeg. Foute letters: geen. Nog 10 fouten over.";
         QTest::newRow("no letters") << QByteArray("\n") << ""
             << "Woord: geen letters. Foute letters: geen. Nog 10 fouten over.";
+        QTest::newRow("one letter") << QByteArray("A\n") << "Z"
+            << "Woord van 1 letter: leeg. Foute letters: Z. Nog 9 fouten over.";
+        QTest::newRow("a long word") << QByteArray("OLIFANT\n") << "O"
+            << "Woord van 7 letters: O, leeg, leeg, leeg, leeg, leeg, leeg. Foute letters: geen. Nog 10 fouten over.";
+        QTest::newRow("a blank not tried yet") << QByteArray("A B\n") << "A"
+            << "Woord van 3 letters: A, leeg, leeg. Foute letters: geen. Nog 10 fouten over.";
         QTest::newRow("one wrong letter left") << QByteArray("AAP\n") << "BCDEFGHIJ"
-            << "Woord: open, open, open. Foute letters: B, C, D, E, F, G, H, I, J. Nog 1 fout over.";
+            << "Woord van 3 letters: leeg, leeg, leeg. Foute letters: B, C, D, E, F, G, H, I, J. Nog 1 fout over.";
     }
     // clang-format on
     void spokenBoard()

@@ -87,7 +87,27 @@ void WhileBusy(GameFixture& game, const QString& when, const std::function<void(
 
 const QString kTry = QStringLiteral("picture: trybutton1.bmp");
 const QString kFreshBoard =
-    QStringLiteral("announce: Woord: open, open, open. Foute letters: geen. Nog 10 fouten over.");
+    QStringLiteral("announce: Woord van 3 letters: leeg, leeg, leeg. Foute letters: geen. Nog 10 fouten over.");
+
+// Stands in for Qt's bridge, listening: which window was told active and
+// which control focused.
+class ActivationBus : public toolkit::AccessibilityBus {
+public:
+    explicit ActivationBus(QStringList& told) : told_(told) {}
+    bool Active() const override { return true; }
+    void Send(QAccessibleEvent& event) override
+    {
+        const QString name = event.accessibleInterface()->text(QAccessible::Name);
+        if (event.type() == QAccessible::Focus)
+            told_ << "focus: " + name;
+        else if (event.type() == QAccessible::StateChanged
+                 && static_cast<QAccessibleStateChangeEvent&>(event).changedStates().active)
+            told_ << "active: " + name;
+    }
+
+private:
+    QStringList& told_;
+};
 
 } // namespace
 
@@ -486,6 +506,32 @@ private Q_SLOTS:
         QCOMPARE(game.recorder().messages(),
                  (QStringList{"Ans! Je hebt gewonnen! Goedzo!", "Ben je klaar voor het volgende woord Ans?"}));
         QCOMPARE(GamesWon, 1);
+    }
+
+    // Qt's bridge drops the window's activation and focus that come before it
+    // is active; once it is, both are told again, from the event loop (after
+    // Qt has joined the registry), and only while a window is active.
+    void activationAndFocusToldOnceActive()
+    {
+        GameFixture game("AAP\n", "OLIFANT\n");
+        TForm1* form = game.form();
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form));
+        QTRY_COMPARE(QApplication::focusWidget(), form->Edit2);
+        QStringList told;
+        auto previous = toolkit::SetAccessibilityBus(std::make_unique<ActivationBus>(told));
+        QAccessible::setActive(true);
+        QCOMPARE(told, QStringList());
+        QTRY_COMPARE(told, (QStringList{"active: Vorrel", "focus: Naam"}));
+
+        // Without an active window nothing is told: its activation is still to come.
+        told.clear();
+        form->hide();
+        QTRY_VERIFY(!QApplication::activeWindow());
+        QAccessible::setActive(true);
+        QTest::qWait(50);
+        QCOMPARE(told, QStringList());
+        toolkit::SetAccessibilityBus(std::move(previous));
     }
 
     // The main window is a frame named by its title; the announcer is its last
