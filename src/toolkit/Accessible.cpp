@@ -13,6 +13,11 @@
 
 #include <QAccessibleWidget>
 #include <QApplication>
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QDBusServiceWatcher>
 #include <QRegularExpression>
 #include <QTimer>
 
@@ -328,6 +333,33 @@ QAccessibleInterface* toolkitAccessibleFactory(const QString& className, QObject
     return nullptr;
 }
 
+// Qt joins the accessibility registry once, when its bridge becomes active,
+// so a registry started anew (the old one ended) would not list the game, and
+// a screen reader started from then on could not find it. Whenever a new
+// registry comes, the game asks it to list it, as Qt asked the first one:
+// the application's root, on the connection Qt serves it on. Qt names that
+// connection "a11y"; where it has none by that name, nothing is watched.
+void followRegistry()
+{
+    static const QString registry = QStringLiteral("org.a11y.atspi.Registry");
+    static const QString root = QStringLiteral("/org/a11y/atspi/accessible/root");
+    QDBusConnection bus(QStringLiteral("a11y"));
+    if (!bus.isConnected())
+        return;
+    auto* watcher = new QDBusServiceWatcher(registry, bus, QDBusServiceWatcher::WatchForRegistration, qApp);
+    QObject::connect(watcher, &QDBusServiceWatcher::serviceRegistered, watcher, [] {
+        QDBusConnection bus(QStringLiteral("a11y"));
+        QDBusMessage embed = QDBusMessage::createMethodCall(registry, root, QStringLiteral("org.a11y.atspi.Socket"),
+                                                            QStringLiteral("Embed"));
+        QDBusArgument plug;
+        plug.beginStructure();
+        plug << bus.baseService() << QDBusObjectPath(root);
+        plug.endStructure();
+        embed << QVariant::fromValue(plug);
+        bus.call(embed, QDBus::NoBlock);
+    });
+}
+
 // Qt's bridge drops what happens before it is active: when the bus address
 // comes in only after the window was activated and focused (a busy machine,
 // a slow bus launcher), a screen reader would never hear the window. Once the
@@ -338,8 +370,13 @@ class RetellOnceActive : public QAccessible::ActivationObserver {
 public:
     void accessibilityActiveChanged(bool active) override
     {
-        if (active)
-            QTimer::singleShot(0, qApp, &retell);
+        if (!active)
+            return;
+        QTimer::singleShot(0, qApp, [] {
+            static const bool following = (followRegistry(), true);
+            Q_UNUSED(following);
+            retell();
+        });
     }
 
 private:

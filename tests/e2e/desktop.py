@@ -80,8 +80,11 @@ class Desktop:
     def _base_env(self):
         env = dict(os.environ)
         # Nothing of an outer desktop may leak in.
+        # Nor a setting of Qt's accessibility: the game is reached as a
+        # desktop session starts it.
         for key in ("DISPLAY", "WAYLAND_DISPLAY", "AT_SPI_BUS_ADDRESS", "XAUTHORITY", "PULSE_SERVER",
-                    "QT_QPA_PLATFORM", "SESSION_MANAGER", "XDG_SESSION_TYPE"):
+                    "QT_QPA_PLATFORM", "SESSION_MANAGER", "XDG_SESSION_TYPE", "QT_ACCESSIBILITY",
+                    "QT_LINUX_ACCESSIBILITY_ALWAYS_ON"):
             env.pop(key, None)
         home = os.path.join(self.scratch, "home")
         runtime = os.path.join(self.scratch, "runtime")
@@ -132,6 +135,10 @@ class Desktop:
              "/org/a11y/bus", "org.a11y.Bus.GetAddress"]), "the accessibility bus")
         os.environ.pop("AT_SPI_BUS_ADDRESS", None)
         os.environ["DISPLAY"] = self.env["DISPLAY"]
+
+    def launcher(self):
+        """The accessibility bus launcher's process."""
+        return next(process for label, process in self.processes if label == "at-spi")
 
     def run(self, args, check=False):
         result = subprocess.run(args, env=self.env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,

@@ -28,6 +28,7 @@ import by_ear  # noqa: F401 - registers its flows
 import by_keyboard  # noqa: F401 - registers its flows
 import desktops  # noqa: F401 - registers its flows
 import hostile_files  # noqa: F401 - registers its flows
+import reader_arrives  # noqa: F401 - registers its flows
 import stalled_server  # noqa: F401 - registers its flows
 import without_sound_library  # noqa: F401 - registers its flows
 

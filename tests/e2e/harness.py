@@ -57,8 +57,19 @@ class Session(Desktop):
         """Starts the game in the working folder; unless told otherwise, waits
         until its main window shows (a report while the window is made comes
         before it: wait for that with wait_for_window afterwards)."""
+        self.launch(**extra_env)
+        if until_window:
+            return self.wait_for_window()
+        wait_until(self.a11y.app, "the game in the accessibility tree")
+        return self
+
+    def launch(self, **extra_env):
+        """Starts the game and returns at once. It gets the environment a
+        desktop session gives a program: no setting of Qt's accessibility
+        (the desktop's own, given here, is left out; a flow that tries one
+        passes it in `extra_env`)."""
         env = dict(self.env)
-        env.update(QT_QPA_PLATFORM="xcb", QT_ACCESSIBILITY="1", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+        env["QT_QPA_PLATFORM"] = "xcb"
         env.update(extra_env)
         if self.sound_server:
             env["PULSE_SERVER"] = self.sound_server
@@ -67,9 +78,6 @@ class Session(Desktop):
         if self.sounds is not None:
             self.sounds.pid = self.game.pid
         self.a11y = Accessibility(self.game.pid)
-        if until_window:
-            return self.wait_for_window()
-        wait_until(self.a11y.app, "the game in the accessibility tree")
         return self
 
     def wait_for_window(self):
