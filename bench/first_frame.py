@@ -4,7 +4,10 @@ with one label at the game's size), in one run. Each start gets an X server
 of its own, so neither program finds what the other left there.
 
 - instructions to the first frame, counted by callgrind (all threads; the
-  preloaded probe ends the run once the first frame is on the X server);
+  preloaded probe ends the run once the first frame is on the X server):
+  without a session bus, and in a desktop's session (a session bus with the
+  accessibility bus and registry) with no screen reader and with one (a
+  listener registered for a screen reader's events stands in for it);
 - CPU time, heap requests and resident memory at the first frame, and the
   time to the window's map and to its first frame, in interleaved pairs
   (game, floor), as medians and the median of the paired ratios;
@@ -59,17 +62,22 @@ class VirtualDisplay:
         self.process.wait()
 
 
-def instructions(build, program, workdir, keep):
-    """Instructions of every thread from the start to the first frame."""
+def instructions(build, program, workdir, keep, session=None):
+    """Instructions of every thread from the start to the first frame;
+    `session` None (no session bus), "quiet" or "reader" (see SESSION)."""
     out = tempfile.mkdtemp()
     try:
         name = os.path.basename(program)
         result = os.path.join(out, name + ".callgrind")
+        command = ["valgrind", "--tool=callgrind", "--callgrind-out-file=" + result, program]
         with VirtualDisplay() as x:
-            subprocess.run(
-                ["valgrind", "--tool=callgrind", "--callgrind-out-file=" + result, program],
-                cwd=workdir, env=x.env(LD_PRELOAD=probe(build), FIRST_FRAME_PROBE_OUT=os.path.join(out, "p")),
-                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=300)
+            env = x.env(LD_PRELOAD=probe(build), FIRST_FRAME_PROBE_OUT=os.path.join(out, "p"))
+            if session:
+                # The preloaded probe is for the program alone.
+                command = ["dbus-run-session", "--", SYSTEM_PYTHON, "-c", SESSION, session, LISTENER,
+                           env.pop("LD_PRELOAD")] + command
+            subprocess.run(command, cwd=workdir, env=env,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=300)
         total = None
         with open(result) as file:
             for line in file:
@@ -98,6 +106,47 @@ def timed_start(build, program, workdir):
 
 # The system's Python, which has Debian's accessibility bindings.
 SYSTEM_PYTHON = "/usr/bin/python3"
+
+# A desktop's session for one program: the accessibility bus launcher (as a
+# session starts it, on this display), the registry, and for "reader" a
+# listener registered for the events a screen reader listens to (LISTENER);
+# then the command, with the probe preloaded.
+SESSION = r"""
+import os, subprocess, sys, time
+mode, listen, preload, command = sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4:]
+launcher = subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+def ask(*args):
+    return subprocess.run(["dbus-send", "--print-reply"] + list(args), capture_output=True, text=True).stdout
+deadline = time.monotonic() + 30
+while "unix:" not in ask("--session", "--dest=org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus.GetAddress"):
+    if time.monotonic() > deadline:
+        sys.exit("no accessibility bus")
+    time.sleep(0.05)
+address = ask("--session", "--dest=org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus.GetAddress").split('"')[1]
+registry = ["--bus=" + address, "--dest=org.a11y.atspi.Registry", "/org/a11y/atspi/registry",
+            "org.a11y.atspi.Registry.GetRegisteredEvents"]
+listener = None
+if mode == "reader":
+    listener = subprocess.Popen([sys.executable, "-c", listen])
+    while "window:activate" not in ask(*registry).lower():
+        time.sleep(0.05)
+else:
+    ask(*registry)  # the registry runs
+status = subprocess.run(command, env=dict(os.environ, LD_PRELOAD=preload)).returncode
+for process in (listener, launcher):
+    if process:
+        process.terminate()
+        process.wait()
+sys.exit(status)
+"""
+
+LISTENER = r"""
+import pyatspi
+for event in ("focus:", "window:activate", "object:state-changed:", "object:children-changed:"):
+    pyatspi.Registry.registerEventListener(lambda event: None, event)
+pyatspi.Registry.start()
+"""
 
 A11Y_START = r"""
 import os, subprocess, sys, time
@@ -231,6 +280,9 @@ def run(args, build, workdir, game, floor):
 def counts(build, game, floor, workdir, keep):
     g, f = (instructions(build, p, workdir, keep) for p in (game, floor))
     print(f"instructions | {g / 1e6:.1f} M | {f / 1e6:.1f} M | {ratio(g, f):.2f} (goal: at most 1.20)")
+    for session, what in (("quiet", "a desktop's session, no screen reader"), ("reader", "with a screen reader")):
+        g, f = (instructions(build, p, workdir, None, session) for p in (game, floor))
+        print(f"instructions, {what} | {g / 1e6:.1f} M | {f / 1e6:.1f} M | {ratio(g, f):.2f}")
 
 
 def times(build, game, floor, workdir, pairs):

@@ -14,7 +14,10 @@ namespace {
 
 // Stand-ins for the designed fonts, from Debian's font packages: a heavy
 // condensed face for the display font and a plain sans for the window font.
-const QString kDisplayFont = QStringLiteral("Nimbus Sans Narrow");
+// The display face is taken in its OpenType build (its foundry "UKWN"), not
+// the Type 1 build that the family alone finds: it opens for a tenth of the
+// work, before the first frame.
+const QString kDisplayFont = QStringLiteral("Nimbus Sans Narrow [UKWN]");
 const QString kWindowFont = QStringLiteral("Liberation Sans");
 
 const toolkit::TFont kWindowText{kWindowFont, 11, false};

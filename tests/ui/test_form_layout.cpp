@@ -7,6 +7,9 @@
 
 #include <QAccessible>
 #include <QLabel>
+#include <QRadioButton>
+#include <QRawFont>
+#include <QStyle>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -14,6 +17,8 @@
 using toolkit::TLabel;
 
 namespace {
+
+const QString kDisplayFamily = QStringLiteral("Nimbus Sans Narrow");
 
 struct Row {
     const char* name;
@@ -191,7 +196,7 @@ private Q_SLOTS:
         QCOMPARE(form->Edit2->font().pixelSize(), 21);
         QCOMPARE(form->RadioButton1->font().pixelSize(), 16);
         QCOMPARE(form->CheckBox1->font().pixelSize(), 11);
-        const QString display = QStringLiteral("Nimbus Sans Narrow");
+        const QString display = kDisplayFamily;
         const QString window = QStringLiteral("Liberation Sans");
         const std::pair<QWidget*, QString> families[] = {
             {form, window},
@@ -207,8 +212,29 @@ private Q_SLOTS:
         for (const auto& [widget, family] : families)
             QCOMPARE(QFontInfo(widget->font()).family().section(QStringLiteral(" ["), 0, 0), family);
         // The stand-ins are installed, so no silent fallback to another family.
-        QVERIFY(QFontInfo(WordSlots[0]->font()).family().startsWith(WordSlots[0]->font().family()));
+        QVERIFY(QFontInfo(WordSlots[0]->font()).family().startsWith(kDisplayFamily));
         QVERIFY(QFontInfo(form->Edit1->font()).family().startsWith(form->Edit1->font().family()));
+        // The display face is its OpenType build (a CFF outline table), which
+        // opens for a tenth of the Type 1 build's work before the first frame.
+        for (QWidget* widget : {static_cast<QWidget*>(WordSlots[0]), static_cast<QWidget*>(WrongSlots[0]),
+                                static_cast<QWidget*>(form->Edit2), static_cast<QWidget*>(form->RadioButton1)})
+            QVERIFY2(!QRawFont::fromFont(widget->font()).fontTable("CFF ").isEmpty(), widget->objectName().toUtf8());
+    }
+
+    // The level choice's captions, in the display face, lie inside their
+    // controls beside the round box (labels size themselves to their caption).
+    void captionsInsideTheirBoxes()
+    {
+        GameFixture game(kEasy, kHard);
+        TForm1* form = game.form();
+        for (QRadioButton* choice : {static_cast<QRadioButton*>(form->RadioButton1),
+                                     static_cast<QRadioButton*>(form->RadioButton2)}) {
+            const int box = choice->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, choice)
+                + choice->style()->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, choice);
+            const QRect ink = QFontMetrics(choice->font()).boundingRect(choice->text());
+            QVERIFY2(box + ink.width() <= choice->width() && ink.height() <= choice->height(),
+                     qPrintable(choice->text()));
+        }
     }
 
     // The name field has the focus; the covered letter field takes none.
