@@ -88,8 +88,8 @@ def listed_pids(game, bus):
 @flow
 def registry_restarted(game, args):
     """The accessibility registry ends mid-game and the bus starts a new one:
-    the new registry lists the game, so a screen reader started from then
-    on finds it, and Orca goes on speaking the game."""
+    the new registry lists the game, Orca goes on speaking it, and an Orca
+    started from then on finds it too."""
     reader = ScreenReader(game)
     game.start_game()
     speaks_the_game(reader, time.monotonic(), "the start")
@@ -108,6 +108,14 @@ def registry_restarted(game, args):
     log("new registry %d" % wait_until(new_registry, "a new registry"))
     wait_until(lambda: game.game.pid in listed_pids(game, bus), "the new registry to list the game")
     plays_by_ear(game, reader)
+
+    # The player turns the screen reader off and on again.
+    reader.stop()
+    reader = ScreenReader(game)
+    speaks_the_game(reader, time.monotonic(), "the new screen reader was ready")
+    at = len(reader.spoken())
+    try_letter(game, "p")
+    reader.told_once(at, board("A, A, P"))
 
 
 def _ended(pid):

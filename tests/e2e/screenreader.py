@@ -27,7 +27,7 @@ import threading
 import time
 import tty
 
-from common import Failure, check, check_equal, log, wait_until
+from common import Failure, check, check_equal, log, stop_process, wait_until
 
 SKIPPED = 77  # CTest's SKIP_RETURN_CODE
 
@@ -35,7 +35,8 @@ _SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*)' ?\{")
 
 
 class ScreenReader:
-    """Orca, started before the game so it sees the window appear."""
+    """Orca, started before the game so it sees the window appear, or while
+    the game runs, as a player turns it on."""
 
     def __init__(self, game):
         if os.environ.get("VORREL_OWN_WORLD") != "yes":
@@ -51,8 +52,8 @@ class ScreenReader:
         threading.Thread(target=self._drain, daemon=True).start()
         # No desktop settings daemon here: Orca keeps its settings in memory.
         env = dict(game.env, GSETTINGS_BACKEND="memory")
-        game._spawn("orca", ["orca", "--disable", "speech", "--disable", "braille",
-                             "--debug-file", os.ttyname(slave)], env=env)
+        self._process = game._spawn("orca", ["orca", "--disable", "speech", "--disable", "braille",
+                                             "--debug-file", os.ttyname(slave)], env=env)
         # Held open here too: the other end reads nothing once no one holds this one.
         self._slave = slave
         wait_until(lambda: "Startup complete" in self._read(), "the screen reader to start", timeout=60)
@@ -69,6 +70,10 @@ class ScreenReader:
              "/org/a11y/atspi/registry", "org.a11y.atspi.Registry.GetRegisteredEvents"]),
             "the screen reader's events at the accessibility registry")
         log("screen reader running")
+
+    def stop(self):
+        """Ends this Orca (the flow's own), as a player turns it off."""
+        stop_process(self._process)
 
     def _drain(self):
         while True:
