@@ -15,6 +15,11 @@
 #            test   what the installed-package tests need: the Depends of
 #                   debian/tests/control, the manual-page tools, and
 #                   autopkgtest to run them inside
+#            fresh  a newcomer's machine: mmdebstrap's default system (the
+#                   required and important packages) with git, sudo and
+#                   ca-certificates, and apt configured as Debian ships it
+#                   (recommends on); scripts/fresh-system.sh runs the README's
+#                   commands in it
 #   DEPENDS  more packages, in Depends syntax ("libqt6widgets6 (>= 6.4)"), so
 #            that a test system already holds what the package under test
 #            depends on
@@ -52,7 +57,8 @@ case $purpose in
     depends=("$(field "$root/debian/control" Build-Depends | sed 's/, *$//')" ccache) ;;
   lint) depends=(lintian appstream) ;;
   test) depends=("$(test_depends)" man-db groff-base autopkgtest dpkg-dev) ;;
-  *) echo "$0: unknown purpose $purpose (build, lint, test)" >&2; exit 2 ;;
+  fresh) variant=debootstrap; depends=(git sudo ca-certificates) ;;
+  *) echo "$0: unknown purpose $purpose (build, lint, test, fresh)" >&2; exit 2 ;;
 esac
 depends+=("$@")
 spec=$(printf '%s\n' "$release" "$variant" "${depends[@]}")
@@ -92,10 +98,22 @@ if [ "$purpose" = build ]; then
           --customize-hook='echo "builder:x:1000:" >>"$1/etc/group"'
           --customize-hook='mkdir -p "$1/build" && chown 1000:1000 "$1/build"')
 fi
+# A newcomer's system keeps apt's own settings (mmdebstrap writes the
+# options it is given into the system).
+# It also has the archive's updates and security updates, as an installed
+# Debian 12 or 13 has.
+aptopts=(--aptopt='Acquire::Check-Valid-Until "false"' --aptopt='APT::Install-Recommends "false"')
+sources=("$mirror")
+if [ "$purpose" = fresh ]; then
+  aptopts=()
+  if [ "$release" != sid ] && [ "$release" != unstable ] && [ "$mirror" = http://deb.debian.org/debian ]; then
+    sources=("deb $mirror $release main" "deb $mirror $release-updates main"
+             "deb $mirror-security $release-security main")
+  fi
+fi
 mmdebstrap --variant="$variant" --format=tar --skip=essential/unlink \
-  --aptopt='Acquire::Check-Valid-Until "false"' \
-  --aptopt='APT::Install-Recommends "false"' \
-  "${hooks[@]}" "$release" "$tarball.new" "$mirror" </dev/null \
+  "${aptopts[@]}" \
+  "${hooks[@]}" "$release" "$tarball.new" "${sources[@]}" </dev/null \
   >"$log" 2>&1 || status=$?
 if [ "$status" -eq 0 ]; then
   mv "$tarball.new" "$tarball"
