@@ -114,15 +114,17 @@ nchowns=$1
 shift
 for ((i = 0; i < nchowns; i++)); do chown 1000:1000 "$system$1"; shift; done
 # The loopback device of a new network namespace starts down; it stays so.
+# chroot by its full path: the login shell of an ordinary user has no sbin
+# folder on its PATH.
 as=()
 [ -z "$user" ] || as=(--userspec="$user" --groups=1000)
 status=0
-chroot "${as[@]}" "$system" /usr/bin/env -i PATH=/usr/local/bin:/usr/bin:/bin:/usr/sbin:/sbin \
+/usr/sbin/chroot "${as[@]}" "$system" /usr/bin/env -i PATH=/usr/local/bin:/usr/bin:/bin:/usr/sbin:/sbin \
   LC_ALL=C.UTF-8 HOME=/nonexistent TMPDIR=/tmp "$@" || status=$?
 exit "$status"
 '
 status=0
-unshare "${namespaces[@]}" bash -c "$inner" inner "$scratch" "$tarball" "$user" $((${#binds[@]} / 3)) \
+unshare "${namespaces[@]}" bash -c "$inner" debian-chroot.sh "$scratch" "$tarball" "$user" $((${#binds[@]} / 3)) \
   "${binds[@]}" "${#chowns[@]}" "${chowns[@]}" "$@" || status=$?
 # The copy belongs to the namespace's IDs; only a leftover empty folder can
 # remain here.

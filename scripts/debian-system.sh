@@ -29,6 +29,9 @@
 # exists. Messages go to standard error, the path alone to standard output.
 set -euo pipefail
 [ $# -ge 2 ] || { echo "usage: $0 RELEASE PURPOSE [DEPENDS...]" >&2; exit 2; }
+# mmdebstrap and its hooks run chroot, which an ordinary user's login shell
+# does not find (its PATH has no sbin folder).
+PATH=$PATH:/usr/sbin:/sbin
 root=$(cd "$(dirname "$0")/.." && pwd)
 release=$1
 purpose=$2
@@ -135,7 +138,11 @@ if [ -f "$tarball" ]; then
 fi
 tail -n 20 "$log" >&2
 if grep -qE 'Unable to (correct problems|satisfy dependencies)|unmet dependencies|held broken packages' "$log"; then
-  echo "$0: the packages for $purpose cannot be installed from $release as the archive is now" >&2
+  # apt names each relation it cannot meet ("Depends: X but it is not
+  # installable"): those are the cause, whatever asked for them.
+  unmet=$(grep -oE '(Depends|Conflicts|Breaks): .* but .*' "$log" | sort -u | sed 's/^/  /')
+  echo "$0: $release's archive, as it is now, cannot give the $purpose system what it needs${unmet:+:}" >&2
+  [ -z "$unmet" ] || echo "$unmet" >&2
   exit 3
 fi
 echo "$0: could not make a $release system for $purpose: $log" >&2

@@ -48,7 +48,8 @@ cache=${XDG_CACHE_HOME:-$HOME/.cache}/vorrel/fresh/$release
 scratch=$(mktemp -d "${TMPDIR:-/var/tmp}/vorrel-fresh.XXXXXX")
 trap 'rm -rf --one-file-system "$scratch"' EXIT
 # The project as a clean clone would have it: the committed HEAD.
-git -C "$root" bundle create "$scratch/vorrel.bundle" HEAD 2>/dev/null
+branch=$(git -C "$root" symbolic-ref --short -q HEAD || echo main)
+git -C "$root" bundle create "$scratch/vorrel.bundle" HEAD "refs/heads/$branch" 2>/dev/null
 echo "fresh-system.sh: $release, $(basename "$tarball"), $(git -C "$root" log -1 --format='%h %s'), as $as"
 
 caches=()
@@ -71,13 +72,11 @@ state() { # what starts in a user's login session, one line each
 state >/var/tmp/login-before
 packages_before=$(dpkg-query -W -f='${Status}\n' | grep -c 'install ok installed')
 used_before=$(df -k --output=used / | tail -1)
-useradd --create-home --shell /bin/bash --uid 1000 --groups sudo player
+# The caches are bound into the home folder already: it is made here.
+useradd --shell /bin/bash --uid 1000 --groups sudo player
+cp -rT /etc/skel /home/player
+chown -R player:player /home/player
 echo 'player ALL=(ALL:ALL) NOPASSWD: ALL' >/etc/sudoers.d/player
-for home in /root /home/player; do
-  owner=root; [ "$home" = /root ] || owner=player
-  mkdir -p "$home/.cache/ccache" "$home/.cache/vorrel/debian"
-  chown -R "$owner:$owner" "$home/.cache"
-done
 status=0
 run() { # USER
   local who=$1 begun=$SECONDS result=0
@@ -142,6 +141,7 @@ mkdir -p "$system/run/lock" && chmod 1777 "$system/run/lock"
 [ "$release" = bookworm ] || mount -t tmpfs -o mode=1777 tmp "$system/tmp"
 cp -L /etc/resolv.conf "$system/etc/resolv.conf"
 echo fresh >"$system/etc/hostname"
+printf '127.0.1.1\tfresh\n' >>"$system/etc/hosts"
 hostname fresh
 mkdir -p "$system/mnt"
 cp "$scratch/vorrel.bundle" "$system/mnt/vorrel.bundle"

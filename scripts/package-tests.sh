@@ -2,9 +2,11 @@
 # Builds the Debian packages from this tree and tests them, without
 # installing anything into the machine's own system:
 #  - lintian and the check of how the packages are split (beside the rest);
-#  - in a throwaway Debian 12 system (scripts/debian-system.sh bookworm test,
-#    unpacked by scripts/debian-chroot.sh): install, check the installed
-#    manual pages, remove and purge, leaving the system as it was;
+#  - in a throwaway system of the Debian release this machine runs (read from
+#    /etc/os-release; scripts/debian-system.sh RELEASE test, unpacked by
+#    scripts/debian-chroot.sh), where what the packages built here depend on
+#    can be installed: install, check the installed manual pages, remove and
+#    purge, leaving the system as it was;
 #  - the package's own installed-package tests (debian/tests), run by
 #    autopkgtest in another throwaway copy of that system.
 # The throwaway systems need root or, for an ordinary user, user namespaces
@@ -40,21 +42,46 @@ setsid bash -c '"$1" "$3" && "$2" "$3"' checks "$root/tests/packaging/lintian.sh
 checks_pid=$!
 trap 'kill -TERM -- "-$checks_pid" 2>/dev/null || true' EXIT
 
+# The release this machine runs, which the packages were built for.
+release=$(. /etc/os-release 2>/dev/null && [ "${ID:-}" = debian ] && echo "${VERSION_CODENAME:-}" || true)
+version_id=$(. /etc/os-release 2>/dev/null && echo "${VERSION_ID:-}" || true)
+name="Debian ${version_id:-$release} ($release)"
+[ -n "$version_id" ] || name="Debian $release"
+
+# skipped REASON: a part that cannot run, said here and in the test
+# command's summary.
+skipped() {
+  echo "SKIPPED: $1"
+  [ -z "${VORREL_STEP_NOTES:-}" ] || echo "skipped: $1" >>"$VORREL_STEP_NOTES"
+}
+
 failed=0
-if ! reason=$("$root/scripts/debian-chroot.sh" --can-run 2>&1); then
-  echo "SKIPPED: the installed-package tests, which need a throwaway Debian system: ${reason#*: }"
+if [ -z "$release" ]; then
+  skipped "the installed-package tests, which run in a throwaway system of the Debian release this machine runs:" \
+    "/etc/os-release names no Debian release"
+elif ! reason=$("$root/scripts/debian-chroot.sh" --can-run 2>&1); then
+  skipped "the installed-package tests, which need a throwaway Debian system: ${reason#*: }"
 else
   # The test system holds what the program depends on already, so neither
   # check downloads a package while it runs.
   depends=$(dpkg-deb -f "$program" Depends | tr ',' '\n' | sed 's/^ *//' | grep -v '^vorrel-data ' | paste -sd, -)
-  system=$("$root/scripts/debian-system.sh" bookworm test "$depends")
+  echo "== The installed-package tests run in a throwaway $name system, the release this machine runs"
+  status=0
+  system=$("$root/scripts/debian-system.sh" "$release" test "$depends") || status=$?
+  if [ "$status" -eq 3 ]; then
+    echo "package-tests.sh: the packages built here cannot be installed on $name as its archive is now" \
+      "(above: what they depend on that it cannot give); this machine may have packages newer than" \
+      "its archive's (from backports or a later release)" >&2
+    exit 1
+  fi
+  [ "$status" -eq 0 ] || exit "$status"
 
-  echo "== Install, remove and purge in a throwaway Debian 12 system"
+  echo "== Install, remove and purge in a throwaway $name system"
   "$root/scripts/debian-chroot.sh" --offline --bind-ro "$deb" /packages --bind-ro "$root/tests/packaging" /check \
     "$system" bash /check/install_remove_purge.sh "/packages/$(basename "$program")" "/packages/$(basename "$data")" \
     || failed=1
 
-  echo "== Installed-package tests (autopkgtest) in a throwaway Debian 12 system"
+  echo "== Installed-package tests (autopkgtest) in a throwaway $name system"
   # autopkgtest runs inside another copy of the system and takes it as its
   # testbed (-- null): autopkgtest-virt-unshare would do the same, but maps
   # the IDs of the user's subordinate ranges, which root has none of.
