@@ -84,9 +84,16 @@ else
   echo "== Installed-package tests (autopkgtest) in a throwaway $name system"
   # autopkgtest runs inside another copy of the system and takes it as its
   # testbed (-- null): autopkgtest-virt-unshare would do the same, but maps
-  # the IDs of the user's subordinate ranges, which root has none of.
-  "$root/scripts/debian-chroot.sh" --offline --bind-ro "$deb" /packages "$system" \
-    autopkgtest --quiet "/packages/$(basename "$changes")" -- null || failed=1
+  # the IDs of the user's subordinate ranges, which root has none of. The
+  # packages are installed first and autopkgtest is given the source alone:
+  # handed the binaries, it would publish them in an apt source of its own
+  # for every test (installing them again with apt's deprecated --force-yes)
+  # and at the end ask the network-less archive for its package lists.
+  dsc=$(basename "$(ls "$deb"/vorrel_*.dsc)")
+  "$root/scripts/debian-chroot.sh" --offline --bind-ro "$deb" /packages "$system" sh -c '
+    dpkg -i "$1" "$2" >/tmp/install.log 2>&1 || { cat /tmp/install.log; exit 1; }
+    autopkgtest --quiet --no-built-binaries "$3" -- null' autopkgtest \
+    "/packages/$(basename "$program")" "/packages/$(basename "$data")" "/packages/$dsc" || failed=1
 fi
 
 checks=0

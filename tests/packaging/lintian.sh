@@ -12,15 +12,31 @@
 # one is newer-standards-version, which a lintian older than the policy the
 # package follows gives (Debian 12's, which knows policy up to 4.6.2): it says
 # that lintian is old, not that the package is wrong.
+#
+# Run by root, lintian itself runs as nobody (it warns that it should not run
+# as root) on a copy of the files the .changes names, which nobody can read.
 set -euo pipefail
 [ $# -eq 1 ] || { echo "usage: $0 CHANGES" >&2; exit 2; }
 echo "lintian $(lintian --print-version) -I -E --pedantic $(basename "$1")"
 # lintian leaves some of its scratch files behind: they go with this folder.
 scratch=$(mktemp -d)
+mkdir -p "$scratch/tmp"
 trap 'rm -rf "$scratch"' EXIT
 trap 'exit 143' TERM
+changes=$1
+as=()
+if [ "$(id -u)" -eq 0 ]; then
+  mkdir "$scratch/packages"
+  cp "$changes" "$scratch/packages/"
+  awk '/^[^ \t]/ { files = ($1 == "Files:") ; next } files && NF == 5 { print $5 }' "$changes" \
+    | while read -r file; do cp "$(dirname "$changes")/$file" "$scratch/packages/"; done
+  changes=$scratch/packages/$(basename "$changes")
+  chmod 755 "$scratch"
+  chown -R nobody:nogroup "$scratch/tmp"
+  as=(setpriv --reuid=nobody --regid=nogroup --clear-groups env HOME=/nonexistent)
+fi
 status=0
-TMPDIR=$scratch lintian -I -E --pedantic --fail-on none "$1" >"$scratch/tags" 2>&1 || status=$?
+TMPDIR=$scratch/tmp "${as[@]}" lintian -I -E --pedantic --fail-on none "$changes" >"$scratch/tags" 2>&1 || status=$?
 cat "$scratch/tags"
 # Status 0 is any verdict, as --fail-on none asks; anything else is lintian
 # itself failing (an unreadable package, a broken installation).
