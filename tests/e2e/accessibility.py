@@ -10,6 +10,15 @@ from common import Failure
 Node = collections.namedtuple("Node", "role name focused x y")
 
 
+def role_name(node):
+    """The node's role by the name AT-SPI 2.46 gives it. AT-SPI 2.56 renamed
+    one role the tests meet, the push button, to "button"; its number stayed."""
+    from gi.repository import Atspi
+    if node.get_role() == Atspi.Role.PUSH_BUTTON:
+        return "push button"
+    return node.get_role_name()
+
+
 class Accessibility:
     """Reads the game's accessibility tree. Nothing is cached but the tree's
     shape (the window's controls live as long as the window): every read asks
@@ -69,7 +78,7 @@ class Accessibility:
         for index in range(node.get_child_count()):
             child = node.get_child_at_index(index)
             if child is not None:
-                result.append((child, child.get_role_name()))
+                result.append((child, role_name(child)))
                 result.extend(self._tree(child))
         return result
 
@@ -147,8 +156,11 @@ class Accessibility:
         """The text held by the edit field with the given accessible name."""
         for node, role in self._index()[1]:
             if role == "text" and node.get_name() == name:
-                text = node.get_text_iface()
-                return text.get_text(0, text.get_character_count())
+                # The Text interface's function, called with the node: AT-SPI
+                # 2.56 gave the accessible a get_text() of its own, which
+                # shadows the interface's as a method.
+                text = self.Atspi.Text
+                return text.get_text(node, 0, text.get_character_count(node))
         return None
 
     def _extents(self, node):

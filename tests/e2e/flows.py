@@ -16,6 +16,7 @@ import shutil
 import sys
 import tempfile
 
+from accessibility import role_name
 from common import Failure, check, check_equal, log, wait_until
 from fixtures import make_workdir
 from harness import Session
@@ -285,8 +286,8 @@ def bus_press_covered(game, args):
     what the start panel covers is not showing and does nothing when pressed."""
     game.start_game()
     window = game.main_window()
-    log("main window: role %r, name %r" % (window.get_role_name(), window.get_name()))
-    check_equal(window.get_role_name(), "frame", "the main window's role")
+    log("main window: role %r, name %r" % (role_name(window), window.get_name()))
+    check_equal(role_name(window), "frame", "the main window's role")
     check_equal(window.get_name(), "Vorrel", "the main window's name")
     for name in (TRY_NAME, "Nieuw woord", "Speel opnieuw", "Stoppen"):
         node = find_control(game, "push button", name)

@@ -27,6 +27,7 @@ import threading
 import time
 import tty
 
+from accessibility import role_name
 from common import Failure, check, check_equal, log, stop_process, wait_until
 
 SKIPPED = 77  # CTest's SKIP_RETURN_CODE
@@ -125,7 +126,7 @@ def find_control(game, role, name):
             child = node.get_child_at_index(index)
             if child is None:
                 continue
-            if child.get_role_name() == role and child.get_name() == name:
+            if role_name(child) == role and child.get_name() == name:
                 return child
             found = search(child)
             if found is not None:
