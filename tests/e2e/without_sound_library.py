@@ -6,7 +6,13 @@ cannot play, while a sound server is there to hear any sound that does play.
 
 The file is hidden from the game alone: the game runs in a private mount
 namespace in which an empty file lies over it, so loading it fails as it
-would for a file that is missing or cut short."""
+would for a file that is missing or cut short.
+
+Which files the game loaded is read from its memory map by device and
+inode, not by path: the paths there are those of the game's mount
+namespace, which differ from this process's where the process root is not
+that namespace's root (a chroot). A map that does not show the game's own
+program is one the check cannot read, and it fails saying so."""
 
 import glob
 import os
@@ -14,7 +20,7 @@ import subprocess
 import sys
 import time
 
-from common import check, check_equal, log, wait_until
+from common import Failure, check, check_equal, log, wait_until
 from play import QUIT_BUTTON, click, flow, timed_start, try_letter
 from stalled_server import RETRY_WAIT, seconds_of
 
@@ -53,10 +59,36 @@ def hiding(empty, hidden):
             "hide", empty, hidden]
 
 
+def file_id(path):
+    """A file's device and inode, as a memory map names them."""
+    st = os.stat(path)
+    return (os.major(st.st_dev), os.minor(st.st_dev), st.st_ino)
+
+
+def mapped_files(maps, program):
+    """The device and inode of every file mapped in `maps` (the text of a
+    /proc/PID/maps). Fails where the map does not show the process's own
+    `program`: it then cannot tell what else is mapped or not."""
+    files = set()
+    for line in maps.splitlines():
+        fields = line.split(None, 5)
+        if len(fields) >= 5 and fields[4] != "0" and ":" in fields[3]:
+            major, minor = fields[3].split(":")
+            files.add((int(major, 16), int(minor, 16), int(fields[4])))
+    if file_id(program) not in files:
+        raise Failure("cannot tell which files the game loaded: its memory map does not show its own program "
+                      "%s (device and inode %s; the map holds %d files)" % (program, file_id(program), len(files)))
+    return files
+
+
 def loaded(game):
-    """The files the game's process has mapped."""
-    with open("/proc/%d/maps" % game.game.pid) as maps:
-        return {line.split(None, 5)[5].strip() for line in maps if len(line.split(None, 5)) == 6}
+    """The files the game's process has mapped, by device and inode."""
+    try:
+        with open("/proc/%d/maps" % game.game.pid) as maps:
+            text = maps.read()
+    except OSError as error:
+        raise Failure("cannot tell which files the game loaded: its memory map is unreadable (%s)" % error)
+    return mapped_files(text, game.program)
 
 
 def play_silently(game, hidden):
@@ -119,7 +151,7 @@ def play_silently(game, hidden):
     held["bye.wav"] = time.monotonic() - since
 
     check_equal(game.heard(), [], "sounds the sound server heard from the game")
-    check(hidden not in files, "the game did not load %s" % hidden)
+    check(file_id(hidden) not in files, "the game did not load %s" % hidden)
     for name, seconds in held.items():
         log("%s held the game %.2f s (the sound is %.2f s)" % (name, seconds, length[name]))
     # Playing a sound takes at least its length; not playing it must not.
@@ -137,4 +169,4 @@ def without_sound_library(game, args):
 @flow
 def without_sound_plugin(game, args):
     files = play_silently(game, pulse_plugin())
-    check(sound_library() in files, "the game loaded the sound library itself")
+    check(file_id(sound_library()) in files, "the game loaded the sound library itself")
