@@ -18,10 +18,22 @@ fi
 
 screenshot="$build/vorrel-screenshot.png"
 source "$root/scripts/virtual-display.sh"
+# Without a session bus (none on a machine without a desktop), the game's
+# accessibility bridge would have D-Bus start one for the X display
+# (dbus-launch --autolaunch, where dbus-x11 is installed), which outlives
+# the game and writes ~/.dbus/. The game gets a bus of its own instead,
+# which ends with it, as a desktop session gives it one.
+bus=()
+if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ] && [ ! -S "${XDG_RUNTIME_DIR:-/nonexistent}/bus" ] \
+  && command -v dbus-run-session >/dev/null; then
+  bus=(dbus-run-session --)
+fi
 game=""
-trap 'kill $game 2>/dev/null || true; stop_virtual_display' EXIT
+# The game runs in a process group of its own (with its bus, if any): it
+# ends with everything it started.
+trap '[ -z "$game" ] || kill -TERM -- "-$game" 2>/dev/null || true; stop_virtual_display' EXIT
 start_virtual_display 1280x720x24
-"$build/vorrel" &
+setsid "${bus[@]}" "$build/vorrel" &
 game=$!
 if ! timeout 60 xdotool search --sync --onlyvisible --name '^Vorrel$' >/dev/null; then
   echo "The game's window did not appear." >&2
@@ -29,6 +41,7 @@ if ! timeout 60 xdotool search --sync --onlyvisible --name '^Vorrel$' >/dev/null
 fi
 sleep 2   # let the start animation run for a moment
 import -window root "$screenshot"
-kill "$game"
+kill -TERM -- "-$game"
 wait "$game" 2>/dev/null || true
+game=""
 echo "No display found: the game ran on a virtual X server; screenshot saved to $screenshot. The game has been ended."
