@@ -62,7 +62,10 @@ void TAnnouncer::Say(const AnsiString& text)
     if (!bus()->Active())
         return;
     // Hidden and shown again, so every text is a notification that becomes
-    // showing; a changed name alone is not spoken.
+    // showing; a changed name alone is not spoken. The new name is told
+    // first: a screen reader that keeps the names it has read (Orca 48)
+    // would otherwise speak the previous text.
+    send(this, QAccessible::NameChanged);
     send(this, QAccessible::ObjectHide);
     send(this, QAccessible::ObjectShow);
 }

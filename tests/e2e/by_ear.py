@@ -1,11 +1,21 @@
 """A whole series with Orca listening: a loss, a skip after one try, play
 again and quit. Every moment that changes the word a sighted player sees is
-told before its message, once; nothing of a finished game is offered under
+told once, with its message (before it, where the screen reader keeps the
+order the game tells them in); nothing of a finished game is offered under
 the start panel."""
 
 from common import check, check_equal, log
 from play import board, flow, start_series, start_without_sound, try_letter
 from screenreader import ScreenReader, find_control, states
+
+
+def told_with_message(reader, at, note, text):
+    """The board a key ends a game or a word with, told once, and the message
+    that comes with it; returns the index after both. Orca 43 says them in
+    this order; Orca 48 ranks the message's window above the notification
+    that came first, and says the message first."""
+    after_note = reader.told_once(at, note)
+    return max(after_note, reader.wait_for_speech(text, at))
 
 
 @flow
@@ -27,11 +37,12 @@ def screen_reader_series(game, args):
 
     # A loss: the word is told with the tenth wrong letter, before the message.
     wrong = "BCDEFGHIJK"
-    for count, letter in enumerate(wrong, start=1):
+    for count, letter in enumerate(wrong[:-1], start=1):
         try_letter(game, letter.lower())
-        word = "A, A, P" if count == len(wrong) else "leeg, leeg, leeg"
-        at = reader.told_once(at, board(word, ", ".join(wrong[:count]), len(wrong) - count))
-    at = message(at, "Helaas Ans Je hebt verloren!")
+        at = reader.told_once(at, board("leeg, leeg, leeg", ", ".join(wrong[:count]), len(wrong) - count))
+    try_letter(game, wrong[-1].lower())
+    at = told_with_message(reader, at, board("A, A, P", ", ".join(wrong), 0), "Helaas Ans Je hebt verloren!")
+    game.expect_message("Helaas Ans Je hebt verloren!")
     at = message(at, "Ben je klaar voor het volgende woord Ans?")
     at = reader.told_once(at, board("leeg, leeg, leeg"))
 
@@ -39,8 +50,9 @@ def screen_reader_series(game, args):
     try_letter(game, "z")
     at = reader.told_once(at, board("leeg, leeg, leeg", "Z", 9))
     game.key("ctrl+n")
-    at = reader.told_once(at, board("A, A, P", "Z", 9) + " Verloren: 2 keer.")
-    at = message(at, "Ben je klaar voor het volgende woord Ans?")
+    at = told_with_message(reader, at, board("A, A, P", "Z", 9) + " Verloren: 2 keer.",
+                           "Ben je klaar voor het volgende woord Ans?")
+    game.expect_message("Ben je klaar voor het volgende woord Ans?")
     at = reader.told_once(at, board("leeg, leeg, leeg"))
 
     # Play again speaks the score; the finished game is not offered under the panel.

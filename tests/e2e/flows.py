@@ -26,6 +26,7 @@ from play import (
     TRY_BUTTON, TRY_NAME, board, click, flow, start_series, start_without_sound, try_letter)
 from screenreader import ScreenReader, find_control, press, states
 import by_ear  # noqa: F401 - registers its flows
+from by_ear import told_with_message
 import by_keyboard  # noqa: F401 - registers its flows
 import desktops  # noqa: F401 - registers its flows
 import hostile_files  # noqa: F401 - registers its flows
@@ -270,8 +271,7 @@ def screen_reader(game, args):
     try_letter(game, "z")
     at = reader.told_once(at, board("A, A, leeg", "Z", 9))
     try_letter(game, "p")
-    at = reader.told_once(at, board("A, A, P", "Z", 9))
-    at = reader.wait_for_speech("Ans! Je hebt gewonnen! Goedzo!", at)
+    at = told_with_message(reader, at, board("A, A, P", "Z", 9), "Ans! Je hebt gewonnen! Goedzo!")
     game.expect_message("Ans! Je hebt gewonnen! Goedzo!")
     at = reader.wait_for_speech("Ben je klaar voor het volgende woord Ans?", at)
     game.expect_message("Ben je klaar voor het volgende woord Ans?")

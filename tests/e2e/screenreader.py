@@ -32,7 +32,8 @@ from common import Failure, check, check_equal, log, stop_process, wait_until
 
 SKIPPED = 77  # CTest's SKIP_RETURN_CODE
 
-_SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*)' ?\{")
+_SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*)' ?(?:\{|None$)", re.MULTILINE)
+_STARTED = re.compile(r"Startup complete|ORCA: Starting Atspi main event loop")
 
 
 class ScreenReader:
@@ -52,12 +53,18 @@ class ScreenReader:
         self._master = master
         threading.Thread(target=self._drain, daemon=True).start()
         # No desktop settings daemon here: Orca keeps its settings in memory.
-        env = dict(game.env, GSETTINGS_BACKEND="memory")
-        self._process = game._spawn("orca", ["orca", "--disable", "speech", "--disable", "braille",
-                                             "--debug-file", os.ttyname(slave)], env=env)
+        # Speech stays on, as Orca 48 (Debian 13) logs a message it presents
+        # (a notification among them) only then, but its speech server is out
+        # of reach: an address on no network, which the speech library will
+        # not start a server for.
+        env = dict(game.env, GSETTINGS_BACKEND="memory", SPEECHD_ADDRESS="inet_socket:192.0.2.1:6560")
+        self._process = game._spawn("orca", ["orca", "--disable", "braille", "--debug-file", os.ttyname(slave)],
+                                    env=env)
         # Held open here too: the other end reads nothing once no one holds this one.
         self._slave = slave
-        wait_until(lambda: "Startup complete" in self._read(), "the screen reader to start", timeout=60)
+        # Orca 43 (Debian 12) says "Startup complete", Orca 48 (Debian 13)
+        # only that its event loop starts.
+        wait_until(lambda: _STARTED.search(self._read()), "the screen reader to start", timeout=60)
         # Orca asks the accessibility registry for the events it listens to,
         # and the game's Qt asks the registry, when its accessibility starts,
         # which events anyone listens to: the game starts only once the
@@ -93,7 +100,15 @@ class ScreenReader:
 
     def spoken(self):
         """Everything the screen reader said so far, one utterance each, in order."""
-        return [match.group(1) for match in _SPOKEN.finditer(self._read())]
+        said = [match.group(1) for match in _SPOKEN.finditer(self._read())]
+        # Orca 48 says a notification's role and its text apart; Orca 43 at once.
+        joined = []
+        for text in said:
+            if joined and joined[-1] == "notification":
+                joined[-1] += " " + text
+            else:
+                joined.append(text)
+        return joined
 
     def wait_for_speech(self, text, start=0):
         """Waits until an utterance from `start` on contains `text`; returns

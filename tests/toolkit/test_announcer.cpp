@@ -1,6 +1,7 @@
 // The announcer of a window: one per window, found again; a text reaches
-// assistive technology only while it listens, each time as a hide and a show,
-// so a repeated text is spoken again; a withdrawn text leaves nothing showing.
+// assistive technology only while it listens, each time as its new name, a
+// hide and a show, so a repeated text is spoken again; a withdrawn text
+// leaves nothing showing.
 
 #include "toolkit/Accessible.h"
 #include "toolkit/Announcer.h"
@@ -23,6 +24,7 @@ public:
         const bool fromAnnouncer = qobject_cast<TAnnouncer*>(event.object()) != nullptr;
         const QString type = event.type() == QAccessible::ObjectShow ? QStringLiteral("show")
             : event.type() == QAccessible::ObjectHide                ? QStringLiteral("hide")
+            : event.type() == QAccessible::NameChanged               ? QStringLiteral("name")
                                                                      : QString::number(event.type());
         sent_ << (fromAnnouncer ? type : QStringLiteral("other: ") + type);
     }
@@ -61,13 +63,13 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("steps");
         QTest::addColumn<QStringList>("sent");
         QTest::addColumn<QString>("offered");   // the name assistive technology reads; empty: not showing
-        QTest::newRow("a text") << true << QStringList{"say A"} << QStringList{"hide", "show"} << "A";
+        QTest::newRow("a text") << true << QStringList{"say A"} << QStringList{"name", "hide", "show"} << "A";
         QTest::newRow("the same text again") << true << QStringList{"say A", "say A"}
-                                             << QStringList{"hide", "show", "hide", "show"} << "A";
+                                             << QStringList{"name", "hide", "show", "name", "hide", "show"} << "A";
         QTest::newRow("a text withdrawn") << true << QStringList{"say A", "clear", "clear"}
-                                          << QStringList{"hide", "show", "hide"} << "";
+                                          << QStringList{"name", "hide", "show", "hide"} << "";
         QTest::newRow("withdrawn, then a text") << true << QStringList{"say A", "clear", "say B"}
-                                                << QStringList{"hide", "show", "hide", "hide", "show"} << "B";
+                                                << QStringList{"name", "hide", "show", "hide", "name", "hide", "show"} << "B";
         QTest::newRow("nothing to withdraw") << true << QStringList{"clear"} << QStringList{} << "";
         QTest::newRow("nobody listening") << false << QStringList{"say A", "clear", "say B"} << QStringList{} << "B";
     }
