@@ -65,13 +65,18 @@ fi
 # run left. Reads RELEASE, COMMAND and AS from its environment.
 inside=$(cat <<'EOF'
 set -uo pipefail
-state() { # what starts in a user's login session, one line each
-  find /etc/xdg/autostart /etc/systemd/user /usr/lib/systemd/user -mindepth 1 \
-    \( -path '*.wants/*' -o -path '/etc/xdg/autostart/*' \) 2>/dev/null | sort
+state() { # what starts in a user's login session, or sets its environment, one line each
+  {
+    find /etc/systemd/user /usr/lib/systemd/user -path '*.wants/*' 2>/dev/null
+    find /etc/xdg/autostart /etc/X11/Xsession.d /etc/profile.d /etc/environment.d /usr/lib/environment.d \
+      -mindepth 1 2>/dev/null
+  } | sort
 }
 state >/var/tmp/login-before
 packages_before=$(dpkg-query -W -f='${Status}\n' | grep -c 'install ok installed')
-used_before=$(df -k --output=used / | tail -1)
+# The caches bound in are the machine's, and counted apart.
+used() { du -smx --exclude=/var/cache/apt/archives --exclude=/root/.cache --exclude=/home/player/.cache / | cut -f1; }
+used_before=$(used)
 # The caches are bound into the home folder already: it is made here.
 useradd --shell /bin/bash --uid 1000 --groups sudo player
 cp -rT /etc/skel /home/player
@@ -81,12 +86,16 @@ status=0
 run() { # USER
   local who=$1 begun=$SECONDS result=0
   echo "== $COMMAND as $who, from a login shell"
+  local clone='cd && git -c init.defaultBranch=main clone -q /mnt/vorrel.bundle vorrel && cd vorrel && '
   if [ "$who" = root ]; then
-    bash --login -c 'cd && git clone -q /mnt/vorrel.bundle vorrel && cd vorrel && '"$COMMAND" </dev/null || result=$?
+    bash --login -c "$clone$COMMAND" </dev/null 2>&1 | tee "/var/tmp/run-$who.log" || result=$?
   else
-    su --login player -c 'cd && git clone -q /mnt/vorrel.bundle vorrel && cd vorrel && '"$COMMAND" </dev/null || result=$?
+    su --login player -c "$clone$COMMAND" </dev/null 2>&1 | tee "/var/tmp/run-$who.log" || result=$?
   fi
-  echo "== $COMMAND as $who: exit status $result in $((SECONDS - begun)) s"
+  echo "== $COMMAND as $who: exit status $result in $((SECONDS - begun)) s; downloaded:" \
+    "$(sed -n 's/^Need to get \([0-9.,]* [kMG]*B\)\( of archives\)*\.$/\1/p' "/var/tmp/run-$who.log" | paste -sd+ -)" \
+    "by apt, $(sed -n 's/^Made .*, \([0-9]* MiB\) of packages.*/\1/p' "/var/tmp/run-$who.log" | paste -sd+ -)" \
+    "for the test systems"
   [ "$result" -eq 0 ] || status=1
 }
 case $AS in
@@ -96,10 +105,13 @@ case $AS in
 esac
 echo "== What the run left on this $RELEASE system"
 echo "packages: $packages_before before, $(dpkg-query -W -f='${Status}\n' | grep -c 'install ok installed') after;" \
-  "$(( ($(df -k --output=used / | tail -1) - used_before) / 1024 )) MiB more on disk"
+  "$(($(used) - used_before)) MiB more on disk besides the caches"
 state >/var/tmp/login-after
-echo "started in every user's login session (user units enabled, autostart entries), added:"
-comm -13 /var/tmp/login-before /var/tmp/login-after | sed 's/^/  /'
+echo "added to every user's login session (user units enabled, autostart entries, session scripts and" \
+  "environment), with the package each came from:"
+comm -13 /var/tmp/login-before /var/tmp/login-after | while read -r file; do
+  echo "  $file ($(dpkg -S "$(readlink -f "$file")" 2>/dev/null | cut -d: -f1 | head -1))"
+done
 for home in /root /home/player; do
   [ -d "$home/vorrel" ] || continue
   echo "kept in $home: $(du -sh --exclude=vorrel "$home" | cut -f1) besides the clone" \

@@ -102,6 +102,10 @@ ctest_counted() { # ctest ARGUMENT...
   ctest "$@" 2>&1 | tee "$log" || status=$?
   sed -n 's/^[0-9]*% tests passed, \([0-9]*\) tests\{0,1\} failed out of \([0-9]*\)$/\2 tests, \1 failed/p' "$log" \
     >>"$VORREL_STEP_NOTES"
+  local failed
+  failed=$(grep -E '^[[:space:]]*[0-9]+ - .* \((Failed|Timeout|SEGFAULT|Subprocess aborted|Exception|Not Run)\)' "$log" \
+    | awk '{ print $3 }' | paste -sd, - | sed 's/,/, /g')
+  [ -z "$failed" ] || echo "failed: $failed" >>"$VORREL_STEP_NOTES"
   local skipped
   skipped=$(grep -c '(Skipped)$' "$log" || true)
   [ "$skipped" -eq 0 ] || echo "$skipped skipped: $(grep '(Skipped)$' "$log" | awk '{ print $3 }' | paste -sd, - | sed 's/,/, /g')" \
