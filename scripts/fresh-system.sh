@@ -93,7 +93,7 @@ run() { # USER
     su --login player -c "$clone$COMMAND" </dev/null 2>&1 | tee "/var/tmp/run-$who.log" || result=$?
   fi
   echo "== $COMMAND as $who: exit status $result in $((SECONDS - begun)) s; downloaded:" \
-    "$(sed -n 's/^Need to get \([0-9.,]* [kMG]*B\)\( of archives\)*\.$/\1/p' "/var/tmp/run-$who.log" | paste -sd+ -)" \
+    "$(sed -n 's/^Need to get \([0-9.,]* [kMG]*B\)[/ ].*/\1/p' "/var/tmp/run-$who.log" | paste -sd+ -)" \
     "by apt, $(sed -n 's/^Made .*, \([0-9]* MiB\) of packages.*/\1/p' "/var/tmp/run-$who.log" | paste -sd+ -)" \
     "for the test systems"
   [ "$result" -eq 0 ] || status=1
@@ -116,7 +116,9 @@ for home in /root /home/player; do
   [ -d "$home/vorrel" ] || continue
   echo "kept in $home: $(du -sh --exclude=vorrel "$home" | cut -f1) besides the clone" \
     "($(du -sh "$home/vorrel" | cut -f1)); caches:"
-  du -sh "$home"/.cache/* "$home"/.dbus "$home"/.config 2>/dev/null | sed 's/^/  /'
+  for kept in "$home"/.cache/* "$home"/.dbus "$home"/.config "$home"/.local; do
+    [ ! -e "$kept" ] || du -sh "$kept" | sed 's/^/  /'
+  done
 done
 exit "$status"
 EOF

@@ -104,12 +104,12 @@ ctest_counted() { # ctest ARGUMENT...
     >>"$VORREL_STEP_NOTES"
   local failed
   failed=$(grep -E '^[[:space:]]*[0-9]+ - .* \((Failed|Timeout|SEGFAULT|Subprocess aborted|Exception|Not Run)\)' "$log" \
-    | awk '{ print $3 }' | paste -sd, - | sed 's/,/, /g')
+    | awk '{ print $3 }' | paste -sd, - | sed 's/,/, /g' || true)
   [ -z "$failed" ] || echo "failed: $failed" >>"$VORREL_STEP_NOTES"
   local skipped
   skipped=$(grep -c '(Skipped)$' "$log" || true)
-  [ "$skipped" -eq 0 ] || echo "$skipped skipped: $(grep '(Skipped)$' "$log" | awk '{ print $3 }' | paste -sd, - | sed 's/,/, /g')" \
-    >>"$VORREL_STEP_NOTES"
+  [ "$skipped" -eq 0 ] || echo "$skipped skipped: $(grep '(Skipped)$' "$log" | awk '{ print $3 }' | paste -sd, - \
+    | sed 's/,/, /g')" >>"$VORREL_STEP_NOTES"
   return "$status"
 }
 
@@ -131,7 +131,9 @@ debian_packages() {
 release_tests() { ctest_counted --preset release -j"$test_jobs"; }
 fuzzing() {
   source "$root/scripts/compiler-cache.sh"
-  bash "$root/fuzz/run.sh" "$root/build-fuzz" "${VORREL_FUZZ_SECONDS:-60}"
+  # The targets draw text offscreen: fontconfig's cache goes with the step,
+  # not into the home folder (ccache's folder is named already).
+  XDG_CACHE_HOME="$notes_dir/fuzz-cache" bash "$root/fuzz/run.sh" "$root/build-fuzz" "${VORREL_FUZZ_SECONDS:-60}"
 }
 sanitizer_build() {
   source "$root/scripts/compiler-cache.sh"
