@@ -34,6 +34,9 @@ if [ "$(id -u)" -eq 0 ]; then
   chmod 755 "$scratch"
   chown -R nobody:nogroup "$scratch/tmp"
   as=(setpriv --reuid=nobody --regid=nogroup --clear-groups env HOME=/nonexistent)
+  # lintian goes back to the folder it started in, which root's home may
+  # keep from nobody.
+  cd "$scratch"
 fi
 status=0
 TMPDIR=$scratch/tmp "${as[@]}" lintian -I -E --pedantic --fail-on none "$changes" >"$scratch/tags" 2>&1 || status=$?
