@@ -25,6 +25,7 @@
 # unprivileged user namespaces and subordinate IDs (/etc/subuid, /etc/subgid),
 # and the script says so and exits with status 77 when they are missing.
 set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
 usage() { echo "usage: $0 [--offline] [--user] [--bind[-ro] OUTSIDE INSIDE]... [--chown INSIDE]... TARBALL COMMAND..." >&2; exit 2; }
 namespaces=(--mount --pid --fork --kill-child)
 user=""
@@ -86,23 +87,9 @@ cleanup() {
   fi
 }
 trap cleanup EXIT
-# Device nodes are made by the kernel below, not unpacked: a user namespace
-# may not make them.
 tar -xf "$tarball" -C "$system" --numeric-owner --exclude="./dev/*"
 mount -t proc proc "$system/proc"; mounted+=("$system/proc")
-mount -t tmpfs -o mode=755,size=1m dev "$system/dev"; mounted+=("$system/dev")
-for node in null zero full random urandom tty; do
-  touch "$system/dev/$node"
-  mount --bind "/dev/$node" "$system/dev/$node"
-done
-mkdir -p "$system/dev/pts" "$system/dev/shm"
-mount -t devpts -o newinstance,ptmxmode=0666,mode=620 devpts "$system/dev/pts"; mounted+=("$system/dev/pts")
-ln -s pts/ptmx "$system/dev/ptmx"
-mount -t tmpfs -o mode=1777 shm "$system/dev/shm"
-ln -s /proc/self/fd "$system/dev/fd"
-ln -s /proc/self/fd/0 "$system/dev/stdin"
-ln -s /proc/self/fd/1 "$system/dev/stdout"
-ln -s /proc/self/fd/2 "$system/dev/stderr"
+make_system_dev "$system"; mounted+=("$system/dev" "$system/dev/pts")
 for ((i = 0; i < nbinds; i++)); do
   mode=$1 outside=$2 inside=$3
   shift 3
@@ -124,7 +111,7 @@ status=0
 exit "$status"
 '
 status=0
-unshare "${namespaces[@]}" bash -c "$inner" debian-chroot.sh "$scratch" "$tarball" "$user" $((${#binds[@]} / 3)) \
+unshare "${namespaces[@]}" bash -c "$(cat "$here/system-dev.sh")"$'\n'"$inner" debian-chroot.sh "$scratch" "$tarball" "$user" $((${#binds[@]} / 3)) \
   "${binds[@]}" "${#chowns[@]}" "${chowns[@]}" "$@" || status=$?
 # The copy belongs to the namespace's IDs; only a leftover empty folder can
 # remain here.

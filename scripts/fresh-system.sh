@@ -136,19 +136,7 @@ tar -xf "$tarball" -C "$system" --numeric-owner --exclude='./dev/*'
 mount --bind "$system" "$system"
 mount -t proc proc "$system/proc"
 mount -t sysfs -o ro sysfs "$system/sys" 2>/dev/null || mount --rbind -o ro /sys "$system/sys"
-mount -t tmpfs -o mode=755,size=1m dev "$system/dev"
-for node in null zero full random urandom tty; do
-  touch "$system/dev/$node"
-  mount --bind "/dev/$node" "$system/dev/$node"
-done
-mkdir -p "$system/dev/pts" "$system/dev/shm"
-mount -t devpts -o newinstance,ptmxmode=0666,mode=620 devpts "$system/dev/pts"
-ln -s pts/ptmx "$system/dev/ptmx"
-mount -t tmpfs -o mode=1777 shm "$system/dev/shm"
-ln -s /proc/self/fd "$system/dev/fd"
-ln -s /proc/self/fd/0 "$system/dev/stdin"
-ln -s /proc/self/fd/1 "$system/dev/stdout"
-ln -s /proc/self/fd/2 "$system/dev/stderr"
+make_system_dev "$system"
 mount -t tmpfs -o mode=755 run "$system/run"
 mkdir -p "$system/run/lock" && chmod 1777 "$system/run/lock"
 # Debian 13 keeps /tmp in memory, Debian 12 on disk.
@@ -176,5 +164,5 @@ EOF
 )
 status=0
 COMMAND=$command AS=$as INSIDE=$inside unshare --mount --propagation private --pid --fork --kill-child --uts \
-  bash -c "$outer" fresh-system.sh "$scratch" "$tarball" "$release" "${caches[@]}" || status=$?
+  bash -c "$(cat "$root/scripts/system-dev.sh")"$'\n'"$outer" fresh-system.sh "$scratch" "$tarball" "$release" "${caches[@]}" || status=$?
 exit "$status"
