@@ -92,10 +92,11 @@ run() { # USER
   else
     su --login player -c "$clone$COMMAND" </dev/null 2>&1 | tee "/var/tmp/run-$who.log" || result=$?
   fi
+  local by_apt systems
+  by_apt=$(sed -n 's/^Need to get \([0-9.,]* [kMG]*B\)[/ ].*/\1/p' "/var/tmp/run-$who.log" | paste -sd+ -)
+  systems=$(sed -n 's/^Made .*, \([0-9]* MiB\) of packages.*/\1/p' "/var/tmp/run-$who.log" | paste -sd+ -)
   echo "== $COMMAND as $who: exit status $result in $((SECONDS - begun)) s; downloaded:" \
-    "$(sed -n 's/^Need to get \([0-9.,]* [kMG]*B\)[/ ].*/\1/p' "/var/tmp/run-$who.log" | paste -sd+ -)" \
-    "by apt, $(sed -n 's/^Made .*, \([0-9]* MiB\) of packages.*/\1/p' "/var/tmp/run-$who.log" | paste -sd+ -)" \
-    "for the test systems"
+    "${by_apt:-nothing} by apt, ${systems:-nothing (none made)} for the test systems"
   [ "$result" -eq 0 ] || status=1
 }
 case $AS in
