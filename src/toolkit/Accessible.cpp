@@ -348,15 +348,15 @@ void followRegistry()
         return;
     auto* watcher = new QDBusServiceWatcher(registry, bus, QDBusServiceWatcher::WatchForRegistration, qApp);
     QObject::connect(watcher, &QDBusServiceWatcher::serviceRegistered, watcher, [] {
-        QDBusConnection bus(QStringLiteral("a11y"));
+        QDBusConnection served(QStringLiteral("a11y"));
         QDBusMessage embed = QDBusMessage::createMethodCall(registry, root, QStringLiteral("org.a11y.atspi.Socket"),
                                                             QStringLiteral("Embed"));
         QDBusArgument plug;
         plug.beginStructure();
-        plug << bus.baseService() << QDBusObjectPath(root);
+        plug << served.baseService() << QDBusObjectPath(root);
         plug.endStructure();
         embed << QVariant::fromValue(plug);
-        bus.call(embed, QDBus::NoBlock);
+        served.call(embed, QDBus::NoBlock);
     });
 }
 
